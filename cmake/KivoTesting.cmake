@@ -1,0 +1,39 @@
+# GoogleTest: the system package natively; built from Debian's sources for the
+# cross build, so that it is compiled with the same toolchain as the tests.
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+# Environment of every test of the Windows build: a quiet Wine in a prefix of
+# the build's own that never asks to install Mono or Gecko.
+if(CMAKE_CROSSCOMPILING)
+  set(KIVO_TEST_ENVIRONMENT
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
+else()
+  set(KIVO_TEST_ENVIRONMENT "")
+endif()
+
+# kivo_add_gtest(NAME name SOURCES files... [LIBS targets...])
+# Builds one test executable and registers each of its cases with CTest.
+function(kivo_add_gtest)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE kivo GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${ARG_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "${KIVO_TEST_ENVIRONMENT}" TIMEOUT 600)
+endfunction()

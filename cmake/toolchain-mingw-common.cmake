@@ -1,0 +1,21 @@
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${KIVO_MINGW_TRIPLE})
+set(CMAKE_C_COMPILER ${KIVO_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KIVO_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${KIVO_MINGW_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${KIVO_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# A static runtime lets every executable and DLL start under a bare Wine.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+find_program(KIVO_WINE wine)
+if(NOT KIVO_WINE)
+  message(FATAL_ERROR "wine is needed to run the Windows build's tests (scripts/install-deps.sh installs it)")
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KIVO_WINE})

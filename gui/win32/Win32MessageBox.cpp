@@ -1,0 +1,20 @@
+#include "gui/win32/Win32MessageBox.h"
+
+namespace {
+
+MessageBoxSink messageBoxSink = nullptr;
+
+void Show(const char *text, const char *caption, UINT flags) {
+  if (messageBoxSink != nullptr)
+    messageBoxSink(text, caption, flags);
+  else
+    MessageBoxA(nullptr, text, caption, flags);
+}
+
+}  // namespace
+
+void ShowCreationFailure(const char *text) { Show(text, "ERROR", MB_OK | MB_ICONWARNING); }
+
+void ShowShutdownFailure(const char *text) { Show(text, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION); }
+
+void SetMessageBoxSink(MessageBoxSink sink) { messageBoxSink = sink; }

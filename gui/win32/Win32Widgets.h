@@ -1,0 +1,46 @@
+#pragma once
+// The records behind a WidgetHandle in the Win32 window system: a handle is
+// the address of one of these. Image and OpenGL windows extend the common
+// record with the resources they hold.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "gui/WidgetHandle.h"
+
+struct CWin32Widget {
+  explicit CWin32Widget(WidgetKind kind) : kind(kind) {}
+  virtual ~CWin32Widget() = default;
+
+  WidgetKind kind;
+  std::int32_t index = 0;
+  HWND windowHandle = nullptr;
+};
+
+struct CWin32ImageWindow : CWin32Widget {
+  CWin32ImageWindow() : CWin32Widget(eImageWindow) {}
+
+  HDC windowDC = nullptr;
+  HDC memoryDC = nullptr;
+  HBITMAP dibSection = nullptr;
+  HBITMAP previousBitmap = nullptr;
+  unsigned char *dibBits = nullptr;
+  std::int32_t dibWidth = 0;
+  std::int32_t dibHeight = 0;
+  std::unique_ptr<unsigned char[]> displayCopy;  // the picture without the selection frame
+  bool selecting = false;
+  std::int32_t startX = 0, startY = 0;
+  std::int32_t currentX = 0, currentY = 0;
+};
+
+struct CWin32OpenGLWindow : CWin32Widget {
+  CWin32OpenGLWindow() : CWin32Widget(eOpenGLWindow) {}
+
+  HDC windowDC = nullptr;
+  HGLRC renderingContext = nullptr;
+};
+
+inline WidgetHandle ToHandle(CWin32Widget *widget) { return reinterpret_cast<WidgetHandle>(widget); }
+inline CWin32Widget *FromHandle(WidgetHandle handle) { return reinterpret_cast<CWin32Widget *>(handle); }

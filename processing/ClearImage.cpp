@@ -1,0 +1,34 @@
+#include <cstring>
+
+#include "processing/ImageProcessor.h"
+#include "processing/RegionClamp.h"
+
+void ImageProcessor::ClearImage(CRasterImage &image, const RegionOfInterest *region) {
+  if (region == nullptr) {
+    const int count = image.bytesPerPixel * image.width * image.height;
+    if (count > 0) std::memset(image.pixels, 0, count);
+    return;
+  }
+  const ClampedRegion r = ClampRegion(*region, image.width, image.height);
+  if (r.empty) return;
+  const int w = image.width;
+  const int n = r.Width();
+  const int P = image.width * image.height;
+  const int s = r.minY * w + r.minX;
+  for (int row = 0; row < r.Height(); ++row) {
+    const int at = s + row * w;
+    switch (image.type) {
+      case eGray8:
+        std::memset(image.pixels + at, 0, n);
+        break;
+      case eRGB24Interleaved:
+        std::memset(image.pixels + 3 * at, 0, 3 * n);
+        break;
+      case eRGB24Planar:
+        for (int k = 0; k < 3; ++k) std::memset(image.pixels + k * P + at, 0, n);
+        break;
+      default:
+        return;
+    }
+  }
+}
