@@ -25,6 +25,9 @@ endif()
 function(kivo_add_gtest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
+  # Tests live apart from the demo, so that a plug-in installed beside the
+  # demo is not picked up by tests of the toolkit's own code.
+  set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE kivo GTest::gtest_main GTest::gmock ${ARG_LIBS})
   target_compile_definitions(${ARG_NAME} PRIVATE
     KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
