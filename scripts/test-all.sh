@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds and runs every test of every configuration: native Linux, the same
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit
+# Windows build under Wine on an Xvfb display. Installs what it needs first.
+# Extra configurations can be named: scripts/test-all.sh native win64
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(native asan win32)
+jobs=$(nproc)
+
+for preset in "${presets[@]}"; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: test"
+  case "$preset" in
+    win*) scripts/with-wine-display.sh "build/$preset" ctest --preset "$preset" ;;
+    *) ctest --preset "$preset" ;;
+  esac
+done
