@@ -1,0 +1,44 @@
+// Writes what the demo should show, computed with the toolkit's own
+// operations: the opened binary result of a scene for a threshold and mask
+// size (a PGM), or the captured colour frame (a PPM).
+//   ExpectedFrame scene.bmp result THRESHOLD MASKSIZE out.pgm
+//   ExpectedFrame scene.bmp frame out.ppm
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "image/RasterImage.h"
+#include "processing/ImageProcessor.h"
+
+namespace {
+
+bool WritePnm(const CRasterImage &image, const char *fileName) {
+  std::FILE *file = std::fopen(fileName, "wb");
+  if (file == nullptr) return false;
+  const bool grey = image.type == eGray8;
+  std::fprintf(file, "P%c\n%d %d\n255\n", grey ? '5' : '6', image.width, image.height);
+  const size_t count = static_cast<size_t>(image.bytesPerPixel) * image.width * image.height;
+  const bool ok = std::fwrite(image.pixels, 1, count, file) == count;
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  CRasterImage frame;
+  if (argc < 4 || !frame.LoadFromFile(argv[1])) {
+    std::fprintf(stderr, "usage: ExpectedFrame scene.bmp (result THRESHOLD MASKSIZE out.pgm | frame out.ppm)\n");
+    return 2;
+  }
+  if (std::strcmp(argv[2], "frame") == 0) return WritePnm(frame, argv[3]) ? 0 : 1;
+  if (std::strcmp(argv[2], "result") != 0 || argc != 6) return 2;
+
+  CRasterImage result(frame.width, frame.height, eGray8);
+  CRasterImage eroded(frame.width, frame.height, eGray8);
+  const int maskSize = std::atoi(argv[4]);
+  ImageProcessor::ConvertImage(frame, result, true);
+  ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(std::atoi(argv[3])));
+  ImageProcessor::Erode(result, eroded, maskSize);
+  ImageProcessor::Dilate(eroded, result, maskSize);
+  return WritePnm(result, argv[5]) ? 0 : 1;
+}
