@@ -1,5 +1,7 @@
 #include "processing/PluginTable.h"
 
+#include "processing/PerformancePlugin.h"
+
 const char *const kPluginEntryNames[kPluginEntryCount] = {
     "Optimized_GaussianSmooth3x3",
     "Optimized_GaussianSmooth5x5",
@@ -53,3 +55,10 @@ const char *const kPluginEntryNames[kPluginEntryCount] = {
 };
 
 PluginEntry pluginTable[kPluginEntryCount] = {};
+
+// The one loader. It sits in this file because every operation that can be
+// taken over refers to the table here: a loader in a file of its own would be
+// left out of programs linked against the static toolkit library.
+namespace {
+PerformancePlugin performancePlugin;
+}

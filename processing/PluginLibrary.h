@@ -1,0 +1,26 @@
+#pragma once
+// Opening a shared library that sits beside the program's own executable,
+// looking up its exports and closing it again. Only the executable's
+// directory is tried: never the working directory nor a search path, so a
+// library of the same name planted there is never run.
+
+namespace PluginLibrary {
+
+// The performance library's file name on this platform.
+extern const char *const kFileName;
+
+// Any exported function, before it is cast to its real type.
+using Symbol = void (*)();
+
+// Opens the library fileName from the directory of the running executable.
+// Null when the file is not there or cannot be loaded, and when the
+// executable's own path cannot be found.
+void *OpenBesideExecutable(const char *fileName);
+
+// The address of the export name of library, or null when it has none.
+Symbol FindSymbol(void *library, const char *name);
+
+// Releases a library opened by OpenBesideExecutable.
+void Close(void *library);
+
+}  // namespace PluginLibrary

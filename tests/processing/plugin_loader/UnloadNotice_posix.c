@@ -1,0 +1,5 @@
+/* Prints a line when the library leaves the process, so that a probe's
+   output shows when the loader freed it. */
+#include <stdio.h>
+
+__attribute__((destructor)) static void AnnounceUnload(void) { printf("library: unloaded\n"); }

@@ -1,0 +1,11 @@
+/* Prints a line when the library leaves the process, so that a probe's
+   output shows when the loader freed it. */
+#include <stdio.h>
+#include <windows.h>
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  (void)instance;
+  (void)reserved;
+  if (reason == DLL_PROCESS_DETACH) printf("library: unloaded\n");
+  return TRUE;
+}
