@@ -1,0 +1,26 @@
+#pragma once
+// Pixels of a 24-bit device-independent bitmap as the image window keeps
+// them: blue, green, red per pixel, rows bottom-up (picture row y is memory
+// row height - 1 - y), each row padded to a multiple of 4 bytes.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "image/RasterImage.h"
+
+// Bytes per row: 3 * width raised to the next multiple of 4; 0 for width <= 0.
+std::int64_t DibStride(std::int32_t width);
+// Bytes of a whole bitmap, DibStride(width) * height; 0 when either size is
+// not positive.
+std::int64_t DibSize(std::int32_t width, std::int32_t height);
+
+// Converts image into dib, which holds DibSize(image.width, image.height)
+// bytes. Grey pixels g become (g, g, g); every other type is read as
+// interleaved red, green, blue triples. Does nothing for an image without
+// pixels or with a size that is not positive.
+void ConvertToDib(const CRasterImage &image, unsigned char *dib);
+
+// Draws a one-pixel pure blue outline of the pixel rectangle (minX, minY) to
+// (maxX - 1, maxY - 1), after clamping maxX and maxY to the last column and
+// row. Pixels outside the picture are never written.
+void DrawSelectionFrame(unsigned char *bits, int width, int height, int minX, int minY, int maxX, int maxY);

@@ -1,0 +1,219 @@
+// The image window: a child window that shows a CRasterImage through a DIB
+// section, unscaled at its top-left corner, and lets the user point at a pixel
+// or drag out a rectangle with the left mouse button. The rectangle's frame
+// is drawn into the bitmap and removed by copying the clean picture back.
+
+#include <cstring>
+
+#include "gui/win32/DibPixels.h"
+#include "gui/win32/Win32MainWindow.h"
+#include "gui/win32/Win32MessageBox.h"
+
+namespace {
+
+bool InsidePicture(const CWin32ImageWindow &imageWindow, int x, int y) {
+  // Unsigned comparisons, so that negative coordinates fail as well.
+  return static_cast<unsigned>(x) < static_cast<unsigned>(imageWindow.dibWidth) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(imageWindow.dibHeight);
+}
+
+// The rectangle spanned by two points; its right and bottom sides are
+// exclusive, as in every Win32 rectangle.
+RECT SpannedRectangle(int x0, int y0, int x1, int y1) {
+  RECT rectangle;
+  rectangle.left = x0 < x1 ? x0 : x1;
+  rectangle.right = x0 < x1 ? x1 : x0;
+  rectangle.top = y0 < y1 ? y0 : y1;
+  rectangle.bottom = y0 < y1 ? y1 : y0;
+  return rectangle;
+}
+
+std::size_t DibBytes(const CWin32ImageWindow &imageWindow) {
+  return static_cast<std::size_t>(DibSize(imageWindow.dibWidth, imageWindow.dibHeight));
+}
+
+// Puts the clean picture back into the bitmap, removing any frame.
+void RestoreCleanPicture(CWin32ImageWindow &imageWindow) {
+  if (imageWindow.dibBits != nullptr && imageWindow.displayCopy != nullptr)
+    std::memcpy(imageWindow.dibBits, imageWindow.displayCopy.get(), DibBytes(imageWindow));
+}
+
+// Deselects and deletes the DIB section and frees the clean copy. The bitmap
+// must leave the memory DC before it is deleted: Windows does not delete a
+// bitmap that is still selected.
+void DropDibSection(CWin32ImageWindow &imageWindow) {
+  imageWindow.displayCopy.reset();
+  if (imageWindow.dibSection != nullptr) {
+    if (imageWindow.previousBitmap != nullptr) SelectObject(imageWindow.memoryDC, imageWindow.previousBitmap);
+    DeleteObject(imageWindow.dibSection);
+  }
+  imageWindow.dibSection = nullptr;
+  imageWindow.previousBitmap = nullptr;
+  imageWindow.dibBits = nullptr;
+  imageWindow.dibWidth = 0;
+  imageWindow.dibHeight = 0;
+}
+
+// Replaces the DIB section by one of width by height pixels, selected into
+// the memory DC, with a clean copy of the same size. On failure the window is
+// left without a DIB section (sizes 0), so that it paints nothing, starts no
+// selection, and the next SetImage tries again.
+bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
+  DropDibSection(imageWindow);
+
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // positive: rows bottom-up
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = 0;
+  info.bmiHeader.biXPelsPerMeter = 1;
+  info.bmiHeader.biYPelsPerMeter = 1;
+  info.bmiHeader.biClrUsed = 0;
+  info.bmiHeader.biClrImportant = 0;
+
+  // A negative height would ask for a top-down bitmap; no size <= 0 can be
+  // shown, so such an image fails as CreateDIBSection does for size 0.
+  void *bits = nullptr;
+  HBITMAP dibSection = nullptr;
+  if (width > 0 && height > 0)
+    dibSection = CreateDIBSection(imageWindow.windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dibSection == nullptr || bits == nullptr) {
+    if (dibSection != nullptr) DeleteObject(dibSection);
+    ShowCreationFailure("Couldn't create DIB.");
+    return false;
+  }
+
+  HBITMAP previousBitmap = static_cast<HBITMAP>(SelectObject(imageWindow.memoryDC, dibSection));
+  if (previousBitmap == nullptr) {
+    DeleteObject(dibSection);
+    ShowCreationFailure("Couldn't Select Object.");
+    return false;
+  }
+
+  imageWindow.dibSection = dibSection;
+  imageWindow.previousBitmap = previousBitmap;
+  imageWindow.dibBits = static_cast<unsigned char *>(bits);
+  imageWindow.dibWidth = width;
+  imageWindow.dibHeight = height;
+  imageWindow.displayCopy = std::make_unique<unsigned char[]>(DibBytes(imageWindow));
+  return true;
+}
+
+}  // namespace
+
+WidgetHandle CWin32MainWindow::AddImageWindow(int x, int y, int width, int height, WidgetHandle parent) {
+  auto imageWindow = std::make_unique<CWin32ImageWindow>();
+  imageWindow->windowHandle =
+      CreateWindowExA(0, "ImageWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, width, height,
+                      ParentWindowOf(parent), nullptr, moduleHandle, this);
+  if (imageWindow->windowHandle == nullptr) {
+    ShowCreationFailure("Couldn't create image window.");
+    return nullptr;
+  }
+  SetWindowPos(imageWindow->windowHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+  imageWindow->windowDC = GetDC(imageWindow->windowHandle);
+  if (imageWindow->windowDC == nullptr) {
+    ShowCreationFailure("Couldn't create device context.");
+    return nullptr;
+  }
+  imageWindow->memoryDC = CreateCompatibleDC(imageWindow->windowDC);
+  if (imageWindow->memoryDC == nullptr) {
+    ShowCreationFailure("Couldn't create compatible device context.");
+    return nullptr;
+  }
+  return Append(std::move(imageWindow));
+}
+
+// The DIB section is made anew only when the size changes; otherwise the
+// picture is converted into the clean copy and moved into the bitmap whole.
+// Returns false, showing nothing new, when the image has no pixels or no
+// bitmap could be made for it.
+bool CWin32MainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) {
+  if (widget == nullptr || FromHandle(widget)->kind != eImageWindow) return false;
+  auto &imageWindow = static_cast<CWin32ImageWindow &>(*FromHandle(widget));
+  if (image.pixels == nullptr) return false;
+
+  if ((imageWindow.dibSection == nullptr || imageWindow.dibWidth != image.width ||
+       imageWindow.dibHeight != image.height) &&
+      !MakeDibSection(imageWindow, image.width, image.height))
+    return false;
+
+  ConvertToDib(image, imageWindow.displayCopy.get());
+  std::memcpy(imageWindow.dibBits, imageWindow.displayCopy.get(), DibBytes(imageWindow));
+  InvalidateRect(imageWindow.windowHandle, nullptr, FALSE);
+  return true;
+}
+
+void CWin32MainWindow::PaintImageWindow(CWin32ImageWindow &imageWindow) {
+  PAINTSTRUCT paint;
+  HDC paintDC = BeginPaint(imageWindow.windowHandle, &paint);
+  if (imageWindow.selecting &&
+      (imageWindow.currentX != imageWindow.startX || imageWindow.currentY != imageWindow.startY)) {
+    const RECT frame =
+        SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
+    RestoreCleanPicture(imageWindow);
+    DrawSelectionFrame(imageWindow.dibBits, imageWindow.dibWidth, imageWindow.dibHeight, frame.left, frame.top,
+                       frame.right, frame.bottom);
+  }
+  BitBlt(paintDC, 0, 0, imageWindow.dibWidth, imageWindow.dibHeight, imageWindow.memoryDC, 0, 0, SRCCOPY);
+  EndPaint(imageWindow.windowHandle, &paint);
+}
+
+// A press while a selection is in progress means the release was missed
+// (it happened outside the window): the selection is dropped unreported.
+void CWin32MainWindow::StartSelection(CWin32ImageWindow &imageWindow, int x, int y) {
+  if (imageWindow.selecting) {
+    imageWindow.selecting = false;
+    return;
+  }
+  imageWindow.startX = imageWindow.currentX = x;
+  imageWindow.startY = imageWindow.currentY = y;
+  imageWindow.selecting = InsidePicture(imageWindow, x, y);
+}
+
+// Only the old and the new frame rectangles are repainted. Outside the
+// picture the current point stays at the last pixel inside.
+void CWin32MainWindow::UpdateSelection(CWin32ImageWindow &imageWindow, int x, int y) {
+  if (!imageWindow.selecting || !InsidePicture(imageWindow, x, y)) return;
+  const int oldX = imageWindow.currentX;
+  const int oldY = imageWindow.currentY;
+  imageWindow.currentX = x;
+  imageWindow.currentY = y;
+  const RECT newFrame = SpannedRectangle(imageWindow.startX, imageWindow.startY, x, y);
+  const RECT oldFrame = SpannedRectangle(imageWindow.startX, imageWindow.startY, oldX, oldY);
+  InvalidateRect(imageWindow.windowHandle, &newFrame, FALSE);
+  InvalidateRect(imageWindow.windowHandle, &oldFrame, FALSE);
+}
+
+// The position of the release itself is not used: the selection ends at the
+// last pixel inside the picture that the pointer reached.
+void CWin32MainWindow::EndSelection(CWin32ImageWindow &imageWindow) {
+  if (!imageWindow.selecting) return;
+  imageWindow.selecting = false;
+  if (eventCallback != nullptr) {
+    if (imageWindow.currentX == imageWindow.startX && imageWindow.currentY == imageWindow.startY) {
+      eventCallback->PointClicked(ToHandle(&imageWindow), imageWindow.startX, imageWindow.startY);
+    } else {
+      const RECT selection =
+          SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
+      eventCallback->RectSelected(ToHandle(&imageWindow), selection.left, selection.top, selection.right,
+                                  selection.bottom);
+    }
+  }
+  RestoreCleanPicture(imageWindow);
+  InvalidateRect(imageWindow.windowHandle, nullptr, FALSE);
+}
+
+void CWin32MainWindow::ReleaseImageWindow(CWin32ImageWindow &imageWindow) {
+  DropDibSection(imageWindow);
+  if (imageWindow.memoryDC != nullptr && !DeleteDC(imageWindow.memoryDC))
+    ShowShutdownFailure("Release Compatible Device Context Failed.");
+  imageWindow.memoryDC = nullptr;
+  if (imageWindow.windowDC != nullptr && !ReleaseDC(imageWindow.windowHandle, imageWindow.windowDC))
+    ShowShutdownFailure("Release Device Context Failed.");
+  imageWindow.windowDC = nullptr;
+}
