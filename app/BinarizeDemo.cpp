@@ -1,0 +1,126 @@
+#include "app/BinarizeDemo.h"
+
+#include <cstdio>
+
+#include "app/Stopwatch.h"
+#include "capture/BitmapCapture.h"
+#include "processing/ImageProcessor.h"
+
+namespace {
+
+const WidgetHandle kMainWindow = nullptr;  // as a parent: the main window itself
+const int kControlStripHeight = 100;       // the controls sit above the image
+
+}  // namespace
+
+void FormatTimeLabel(char *text, int size, unsigned int microseconds) {
+  const float t = static_cast<float>(microseconds);
+  std::snprintf(text, size, "%.2f ms", t / 1000.0);
+}
+
+void FormatRateLabel(char *text, int size, unsigned int microseconds) {
+  const float t = static_cast<float>(microseconds);
+  std::snprintf(text, size, "%.2f fps", 1000000.0 / t);
+}
+
+CBinarizeDemo::CBinarizeDemo()
+    : mainWindow(nullptr),
+      thresholdTrackbar(nullptr),
+      openSizeTrackbar(nullptr),
+      toggleButton(nullptr),
+      showCapturedFrame(false),
+      threshold(39),
+      openSize(3) {}
+
+int CBinarizeDemo::Run() {
+  CBitmapCapture capture("tool_scene.bmp", nullptr);
+  return Run(capture);
+}
+
+int CBinarizeDemo::Run(CVideoCaptureInterface &capture) {
+  if (!capture.OpenCamera()) {
+    std::printf("error: could not open camera\n");
+    return 1;
+  }
+  const int width = capture.GetWidth();
+  const int height = capture.GetHeight();
+  const ImageType type = static_cast<ImageType>(capture.GetType());
+
+  // Allocated once: a pass allocates nothing. They are released in reverse
+  // order (eroded, result, frame) when this scope ends.
+  CRasterImage frameImage(width, height, type, false);
+  CRasterImage resultImage(width, height, eGray8, false);
+  CRasterImage erodedImage(width, height, eGray8, false);
+  CRasterImage *frames[] = {&frameImage};
+
+  // The handler comes first: it prepares the controls that the window creates.
+  CApplicationHandlerInterface *appHandler = CreateApplicationHandler(0, nullptr);
+  appHandler->Reset();
+  mainWindow = CreateMainWindow(0, 0, width, height + kControlStripHeight, "Binarize Demo");
+  mainWindow->SetEventCallback(this);
+  const DisplayWidgets widgets = AddWidgets(width, height);
+  mainWindow->Show(kMainWindow);
+
+  // Events arrive only inside ProcessEventsAndGetExit, so the parameters stay
+  // fixed during a pass.
+  while (!appHandler->ProcessEventsAndGetExit()) {
+    if (!capture.CaptureImage(frames)) break;
+    ProcessAndShow(widgets, frameImage, resultImage, erodedImage);
+  }
+
+  delete appHandler;
+  return 0;
+}
+
+CBinarizeDemo::DisplayWidgets CBinarizeDemo::AddWidgets(int imageWidth, int imageHeight) {
+  DisplayWidgets widgets{};
+  widgets.imageWindow = mainWindow->AddImageWindow(0, kControlStripHeight, imageWidth, imageHeight, kMainWindow);
+  widgets.thresholdLabel = mainWindow->AddLabel(10, 10, 150, 30, "Threshold", kMainWindow);
+  thresholdTrackbar = mainWindow->AddTrackbar(10, 50, 150, 40, 0, 255, 16, threshold, kMainWindow);
+  widgets.openSizeLabel = mainWindow->AddLabel(170, 10, 150, 30, "Open Size", kMainWindow);
+  openSizeTrackbar = mainWindow->AddTrackbar(170, 50, 150, 40, 0, 10, 1, openSize, kMainWindow);
+  toggleButton = mainWindow->AddButton(330, 30, 150, 40, "Show Original", kMainWindow);
+  // Placeholders until the first frame has been processed.
+  widgets.timeLabel = mainWindow->AddLabel(520, 20, 120, 20, "666 ms", kMainWindow);
+  widgets.rateLabel = mainWindow->AddLabel(520, 50, 120, 20, "666 fps", kMainWindow);
+  return widgets;
+}
+
+void CBinarizeDemo::ProcessAndShow(const DisplayWidgets &widgets, CRasterImage &frameImage,
+                                   CRasterImage &resultImage, CRasterImage &erodedImage) {
+  // Only the four operations are timed, so the rate reflects the processing alone.
+  const unsigned int t0 = ElapsedMicroseconds(true);
+  ImageProcessor::ConvertImage(frameImage, resultImage, true);
+  ImageProcessor::ThresholdBinarize(resultImage, resultImage, static_cast<unsigned char>(threshold));
+  ImageProcessor::Erode(resultImage, erodedImage, openSize);
+  ImageProcessor::Dilate(erodedImage, resultImage, openSize);
+  const unsigned int t1 = ElapsedMicroseconds(false);
+  const unsigned int t = t1 - t0;
+
+  char text[64];
+  std::snprintf(text, sizeof text, "Threshold = %d", static_cast<int>(threshold));
+  mainWindow->SetText(widgets.thresholdLabel, text);
+  std::snprintf(text, sizeof text, "Open Size = %d", static_cast<int>(openSize));
+  mainWindow->SetText(widgets.openSizeLabel, text);
+  FormatTimeLabel(text, sizeof text, t);
+  mainWindow->SetText(widgets.timeLabel, text);
+  FormatRateLabel(text, sizeof text, t);
+  mainWindow->SetText(widgets.rateLabel, text);
+
+  mainWindow->SetImage(widgets.imageWindow, showCapturedFrame ? frameImage : resultImage);
+}
+
+void CBinarizeDemo::ButtonPushed(WidgetHandle widget) {
+  if (widget != toggleButton) return;
+  showCapturedFrame = !showCapturedFrame;
+  // The caption names the view that the next push selects.
+  mainWindow->SetText(toggleButton, showCapturedFrame ? "Show Result" : "Show Original");
+}
+
+void CBinarizeDemo::ValueChanged(WidgetHandle widget, int value) {
+  if (widget == thresholdTrackbar) {
+    threshold = value;
+  } else if (widget == openSizeTrackbar) {
+    openSize = value;
+  }
+}

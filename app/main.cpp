@@ -1,0 +1,7 @@
+// The demo program: arguments are ignored; the exit status is the demo's.
+#include "app/BinarizeDemo.h"
+
+int main() {
+  CBinarizeDemo demo;
+  return demo.Run();
+}
