@@ -70,5 +70,31 @@ class CWin32MainWindow : public CMainWindowInterface {
   static void ReleaseImageWindow(CWin32ImageWindow &imageWindow);
   static void ReleaseOpenGLWindow(CWin32OpenGLWindow &openGLWindow);
 
+  // Construction and destruction steps.
+  bool RegisterWindowClasses();
+  void CreateFrameWindow(int x, int y, int width, int height, const char *title);
+  void DestroyWidgets();
+  void ReleaseWindowCount();
+
+  // Message handling; each returns true when it consumed the message, whose
+  // result is then 0.
+  void HandleCloseRequest();
+  bool HandleCommand(WPARAM wParam);
+  bool HandleNotify(WPARAM wParam, LPARAM lParam);
+  void HandleKey(CWin32Widget &target, UINT message, WPARAM virtualKey);
+  void HandleMouse(HWND window, CWin32Widget &target, UINT message, LPARAM lParam);
+  CWin32Widget *ControlByIdentifier(int identifier) const;
+
+  // Creates a standard control with the identifier of the next index;
+  // reports failureText and returns null when that fails.
+  HWND CreateControl(const char *className, const char *text, DWORD style, DWORD exStyle, int x, int y, int width,
+                     int height, WidgetHandle parent, const char *failureText);
+  // Brings a new control to the top of its siblings and appends it.
+  WidgetHandle AppendControl(WidgetKind kind, HWND control);
+
   bool countedInWindowCount = false;
+  // "MainWindow" was registered by this object, whose registration of
+  // "ImageWindow" then failed; it is unregistered again at destruction so
+  // that a later main window can register both classes.
+  bool leftMainWindowClassRegistered = false;
 };
