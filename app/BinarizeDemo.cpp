@@ -11,16 +11,22 @@ namespace {
 const WidgetHandle kMainWindow = nullptr;  // as a parent: the main window itself
 const int kControlStripHeight = 100;       // the controls sit above the image
 
+// The time as a single-precision float. Passing it through memory makes the
+// rounding to float happen also where the x87 unit would keep the value at
+// extended precision (32-bit x86).
+double AsFloat(unsigned int microseconds) {
+  volatile float t = static_cast<float>(microseconds);
+  return t;
+}
+
 }  // namespace
 
 void FormatTimeLabel(char *text, int size, unsigned int microseconds) {
-  const float t = static_cast<float>(microseconds);
-  std::snprintf(text, size, "%.2f ms", t / 1000.0);
+  std::snprintf(text, size, "%.2f ms", AsFloat(microseconds) / 1000.0);
 }
 
 void FormatRateLabel(char *text, int size, unsigned int microseconds) {
-  const float t = static_cast<float>(microseconds);
-  std::snprintf(text, size, "%.2f fps", 1000000.0 / t);
+  std::snprintf(text, size, "%.2f fps", 1000000.0 / AsFloat(microseconds));
 }
 
 CBinarizeDemo::CBinarizeDemo()
