@@ -1,0 +1,159 @@
+// The image window's pixel work without a window system: row size, the
+// conversion of images into bottom-up blue-green-red rows, and the selection
+// frame with its clamping at the picture's edges.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/win32/DibPixels.h"
+
+namespace {
+
+struct Bgr {
+  unsigned char blue, green, red;
+  bool operator==(const Bgr &) const = default;
+};
+
+void PrintTo(const Bgr &pixel, std::ostream *out) {
+  *out << "(b " << int(pixel.blue) << ", g " << int(pixel.green) << ", r " << int(pixel.red) << ")";
+}
+
+// A DIB buffer filled with a marker byte, so that every write shows.
+class Dib {
+ public:
+  static constexpr unsigned char kUntouched = 0x5a;
+
+  Dib(int width, int height)
+      : width(width), height(height), bytes(static_cast<std::size_t>(DibSize(width, height)), kUntouched) {}
+
+  Bgr At(int x, int y) const {
+    const unsigned char *pixel = &bytes[(height - 1 - y) * DibStride(width) + 3 * x];
+    return {pixel[0], pixel[1], pixel[2]};
+  }
+  unsigned char *Bits() { return bytes.data(); }
+
+  const int width, height;
+  std::vector<unsigned char> bytes;
+};
+
+TEST(DibStride, RowsAreThreeBytesPerPixelRaisedToAMultipleOfFour) {
+  const std::pair<int, std::int64_t> cases[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {640, 1920}, {0, 0}, {-7, 0}};
+  for (const auto &[width, stride] : cases) EXPECT_EQ(DibStride(width), stride) << "width " << width;
+  EXPECT_EQ(DibStride(INT32_MAX), (3 * std::int64_t{INT32_MAX} + 3) / 4 * 4) << "no 32-bit overflow";
+  EXPECT_EQ(DibSize(5, 3), 48);
+  EXPECT_EQ(DibSize(5, 0), 0);
+  EXPECT_EQ(DibSize(0, 5), 0);
+  EXPECT_EQ(DibSize(5, -2), 0);
+}
+
+TEST(ConvertToDib, GreyBecomesEqualBlueGreenRedWithTheTopRowLastInMemory) {
+  CRasterImage image(5, 3, eGray8);
+  for (int i = 0; i < 15; ++i) image.pixels[i] = static_cast<unsigned char>(190 + i);
+  Dib dib(5, 3);
+  ConvertToDib(image, dib.Bits());
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const unsigned char g = image.pixels[y * 5 + x];
+      EXPECT_EQ(dib.At(x, y), (Bgr{g, g, g})) << "pixel " << x << "," << y;
+    }
+  // Picture row 0 (190..194) is the last row of memory, which starts at 2 * 16.
+  EXPECT_EQ(dib.bytes[32], 190);
+  EXPECT_EQ(dib.bytes[0], 200);
+}
+
+TEST(ConvertToDib, ColourTriplesAreStoredBlueFirst) {
+  for (ImageType type : {eRGB24Interleaved, eRGB24Planar}) {
+    // Planar images are read as if their bytes were interleaved triples.
+    CRasterImage image(3, 2, type);
+    for (int i = 0; i < 18; ++i) image.pixels[i] = static_cast<unsigned char>(10 * (i + 1));
+    Dib dib(3, 2);
+    ConvertToDib(image, dib.Bits());
+    EXPECT_EQ(dib.At(0, 0), (Bgr{30, 20, 10})) << "type " << type;
+    EXPECT_EQ(dib.At(2, 0), (Bgr{90, 80, 70})) << "type " << type;
+    EXPECT_EQ(dib.At(0, 1), (Bgr{120, 110, 100})) << "type " << type;
+    EXPECT_EQ(dib.At(2, 1), (Bgr{180, 170, 160})) << "type " << type;
+  }
+}
+
+TEST(ConvertToDib, WritesNothingForAnImageWithoutPixelsOrArea) {
+  Dib dib(4, 4);
+  const std::vector<unsigned char> before = dib.bytes;
+  CRasterImage headerOnly(4, 4, eGray8, true);
+  ConvertToDib(headerOnly, dib.Bits());
+  CRasterImage empty(0, 4, eGray8);
+  ConvertToDib(empty, dib.Bits());
+  CRasterImage negative(4, 4, eGray8);
+  negative.height = -4;
+  ConvertToDib(negative, dib.Bits());
+  EXPECT_EQ(dib.bytes, before);
+}
+
+// An inclusive span of frame pixels, horizontal or vertical.
+struct Span {
+  int x0, y0, x1, y1;
+};
+
+struct FrameCase {
+  const char *name;
+  int width, height;
+  int minX, minY, maxX, maxY;
+  std::vector<Span> blue;  // every pixel that must turn blue; all other bytes stay
+};
+
+void PrintTo(const FrameCase &frameCase, std::ostream *out) { *out << frameCase.name; }
+
+class DrawSelectionFrameTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(DrawSelectionFrameTest, PaintsExactlyTheOutline) {
+  const FrameCase &c = GetParam();
+  Dib dib(c.width, c.height);
+  DrawSelectionFrame(dib.Bits(), c.width, c.height, c.minX, c.minY, c.maxX, c.maxY);
+
+  std::set<std::pair<int, int>> expected;
+  for (const Span &run : c.blue)
+    for (int y = run.y0; y <= run.y1; ++y)
+      for (int x = run.x0; x <= run.x1; ++x) expected.insert({x, y});
+  const Bgr untouched{Dib::kUntouched, Dib::kUntouched, Dib::kUntouched};
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      EXPECT_EQ(dib.At(x, y), (expected.count({x, y}) ? Bgr{255, 0, 0} : untouched)) << "pixel " << x << "," << y;
+  // The padding at the end of each row carries no pixel and is never written.
+  const std::int64_t stride = DibStride(c.width);
+  for (int row = 0; row < c.height; ++row)
+    for (std::int64_t i = 3 * c.width; i < stride; ++i) EXPECT_EQ(dib.bytes[row * stride + i], Dib::kUntouched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DrawSelectionFrameTest,
+    ::testing::Values(
+        // Right and bottom edges lie one pixel inside maxX and maxY.
+        FrameCase{"DragAcrossThePicture", 20, 50, 5, 20, 10, 40, {{5, 20, 9, 20}, {5, 39, 9, 39}, {5, 21, 5, 38}, {9, 21, 9, 38}}},
+        // The bottom edge would be the row above the picture.
+        FrameCase{"AlongTopRowDrawsOnlyTheTopEdge", 10, 6, 2, 0, 8, 0, {{2, 0, 7, 0}}},
+        FrameCase{"EqualRowsDrawTheRowAboveTooAndNoSides", 10, 6, 2, 3, 8, 3, {{2, 3, 7, 3}, {2, 2, 7, 2}}},
+        FrameCase{"EqualColumnsDrawTwoAdjacentSidesOnly", 10, 9, 4, 2, 4, 6, {{3, 3, 3, 5}, {4, 3, 4, 5}}},
+        FrameCase{"ColumnZeroHasNoSideLeftOfThePicture", 10, 9, 0, 2, 0, 6, {{0, 3, 0, 5}}},
+        FrameCase{"MaximaBeyondThePictureAreClampedToTheLastPixel", 8, 6, 1, 1, 100, 100, {{1, 1, 6, 1}, {1, 4, 6, 4}, {1, 2, 1, 3}, {6, 2, 6, 3}}},
+        FrameCase{"WholePictureFrameStopsInsideTheLastRowAndColumn", 4, 3, 0, 0, 4, 3, {{0, 0, 2, 0}, {0, 1, 2, 1}}},
+        FrameCase{"NegativeMinimaDrawOnlyTheEdgesInside", 8, 6, -3, -2, 5, 4, {{0, 3, 4, 3}, {4, 0, 4, 2}}},
+        FrameCase{"RectangleOutsideThePictureWritesNothing", 8, 6, 9, 7, 12, 10, {}},
+        FrameCase{"RectangleLeftAboveThePictureWritesNothing", 8, 6, -9, -7, -2, -1, {}},
+        FrameCase{"ExtremeCoordinatesDoNotOverflow", 5, 4, INT_MIN, INT_MIN, INT_MAX, INT_MAX, {{0, 2, 3, 2}, {3, 0, 3, 2}}},
+        FrameCase{"OnePixelPicture", 1, 1, 0, 0, 0, 0, {}}),
+    [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+
+TEST(DrawSelectionFrame, IgnoresMissingBitsAndEmptyPictures) {
+  DrawSelectionFrame(nullptr, 10, 10, 1, 1, 5, 5);
+  Dib dib(4, 4);
+  const std::vector<unsigned char> before = dib.bytes;
+  DrawSelectionFrame(dib.Bits(), 0, 4, 1, 1, 3, 3);
+  DrawSelectionFrame(dib.Bits(), 4, -1, 1, 1, 3, 3);
+  EXPECT_EQ(dib.bytes, before);
+}
+
+}  // namespace
