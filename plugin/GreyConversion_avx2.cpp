@@ -1,0 +1,147 @@
+#include <immintrin.h>
+
+#include "plugin/Kernels.h"
+
+namespace KivoPlugin::Avx2 {
+
+namespace {
+
+__m256i Load(const std::uint8_t *at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)); }
+
+void Store(std::uint8_t *at, __m256i value) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), value); }
+
+// Two 16-byte loads, one per 128-bit lane.
+__m256i LoadLanes(const std::uint8_t *low, const std::uint8_t *high) {
+  const __m128i lowHalf = _mm_loadu_si128(reinterpret_cast<const __m128i *>(low));
+  const __m128i highHalf = _mm_loadu_si128(reinterpret_cast<const __m128i *>(high));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lowHalf), highHalf, 1);
+}
+
+// Byte shuffles that gather one channel of 16 interleaved pixels (48 bytes in
+// three 16-byte parts) from one of the parts; -128 leaves a zero byte.
+struct ChannelShuffles {
+  alignas(32) signed char mask[3][3][32];  // [channel][part][byte]
+};
+
+constexpr ChannelShuffles MakeChannelShuffles() {
+  ChannelShuffles shuffles{};
+  for (int channel = 0; channel < 3; ++channel)
+    for (int part = 0; part < 3; ++part)
+      for (int j = 0; j < 32; ++j) {
+        const int k = 3 * (j % 16) + channel;  // byte of pixel j % 16 within the 48
+        shuffles.mask[channel][part][j] = static_cast<signed char>(k / 16 == part ? k % 16 : -128);
+      }
+  return shuffles;
+}
+
+constexpr ChannelShuffles kChannelShuffles = MakeChannelShuffles();
+
+__m256i Mask(int channel, int part) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i *>(kChannelShuffles.mask[channel][part]));
+}
+
+// Splits 32 interleaved pixels (96 bytes): the low lanes take pixels 0..15,
+// the high lanes pixels 16..31, so every channel comes out in pixel order.
+struct Channels {
+  __m256i red, green, blue;
+};
+
+class Deinterleaver {
+ public:
+  Deinterleaver() {
+    for (int channel = 0; channel < 3; ++channel)
+      for (int part = 0; part < 3; ++part) masks_[channel][part] = Mask(channel, part);
+  }
+
+  Channels Split(const std::uint8_t *rgb) const {
+    const __m256i parts[3] = {LoadLanes(rgb, rgb + 48), LoadLanes(rgb + 16, rgb + 64),
+                              LoadLanes(rgb + 32, rgb + 80)};
+    return {Gather(parts, 0), Gather(parts, 1), Gather(parts, 2)};
+  }
+
+ private:
+  __m256i Gather(const __m256i parts[3], int channel) const {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(parts[0], masks_[channel][0]),
+                                           _mm256_shuffle_epi8(parts[1], masks_[channel][1])),
+                           _mm256_shuffle_epi8(parts[2], masks_[channel][2]));
+  }
+
+  __m256i masks_[3][3];
+};
+
+// Floor of (a + b) / 2: the rounding average minus the bit it rounded up.
+__m256i FloorAverage(__m256i a, __m256i b) {
+  return _mm256_sub_epi8(_mm256_avg_epu8(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1)));
+}
+
+// (R + 2G + B + 2) >> 2 equals the rounding average of G and floor((R + B) / 2)
+// for all byte values, so the quarter-weight grey needs no wider lanes.
+__m256i QuarterGrey(__m256i red, __m256i green, __m256i blue) {
+  return _mm256_avg_epu8(green, FloorAverage(red, blue));
+}
+
+// (9797 R + 19235 G + 3736 B + 16384) >> 15 for pixels in 16-bit lanes: the
+// pairs (R, G) and (B, 1) are multiplied and added into 32-bit sums. Unpacks
+// and packs both work within 128-bit lanes, so the pixel order is kept.
+__m256i WeightedGrey16(__m256i red, __m256i green, __m256i blue) {
+  const __m256i redGreenWeights = _mm256_set1_epi32((19235 << 16) | 9797);
+  const __m256i blueRoundingWeights = _mm256_set1_epi32((16384 << 16) | 3736);
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i low =
+      _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(red, green), redGreenWeights),
+                       _mm256_madd_epi16(_mm256_unpacklo_epi16(blue, one), blueRoundingWeights));
+  const __m256i high =
+      _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(red, green), redGreenWeights),
+                       _mm256_madd_epi16(_mm256_unpackhi_epi16(blue, one), blueRoundingWeights));
+  return _mm256_packs_epi32(_mm256_srli_epi32(low, 15), _mm256_srli_epi32(high, 15));
+}
+
+__m256i WeightedGrey(__m256i red, __m256i green, __m256i blue) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low = WeightedGrey16(_mm256_unpacklo_epi8(red, zero), _mm256_unpacklo_epi8(green, zero),
+                                     _mm256_unpacklo_epi8(blue, zero));
+  const __m256i high = WeightedGrey16(_mm256_unpackhi_epi8(red, zero), _mm256_unpackhi_epi8(green, zero),
+                                      _mm256_unpackhi_epi8(blue, zero));
+  return _mm256_packus_epi16(low, high);
+}
+
+}  // namespace
+
+// The 32 pixels of a block are all loaded before the block's grey bytes are
+// stored, and those lie in front of every later block's colour bytes: the
+// grey output may start at the colour input's first byte.
+void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+  const Deinterleaver deinterleaver;
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const Channels c = deinterleaver.Split(rgb + 3 * i);
+    Store(grey + i, QuarterGrey(c.red, c.green, c.blue));
+  }
+  Scalar::QuarterGreyFromInterleaved(rgb + 3 * i, grey + i, count - i);
+}
+
+void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+  const Deinterleaver deinterleaver;
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const Channels c = deinterleaver.Split(rgb + 3 * i);
+    Store(grey + i, WeightedGrey(c.red, c.green, c.blue));
+  }
+  Scalar::WeightedGreyFromInterleaved(rgb + 3 * i, grey + i, count - i);
+}
+
+void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                           std::uint8_t *grey, int count) {
+  int i = 0;
+  for (; i + 32 <= count; i += 32) Store(grey + i, QuarterGrey(Load(red + i), Load(green + i), Load(blue + i)));
+  Scalar::QuarterGreyFromPlanar(red + i, green + i, blue + i, grey + i, count - i);
+}
+
+void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                            std::uint8_t *grey, int count) {
+  int i = 0;
+  for (; i + 32 <= count; i += 32) Store(grey + i, WeightedGrey(Load(red + i), Load(green + i), Load(blue + i)));
+  Scalar::WeightedGreyFromPlanar(red + i, green + i, blue + i, grey + i, count - i);
+}
+
+}  // namespace KivoPlugin::Avx2

@@ -1,0 +1,84 @@
+#include "plugin/InstructionSet.h"
+
+#include <atomic>
+
+#include "plugin/CpuFeatures.h"
+
+namespace KivoPlugin {
+
+namespace {
+
+const KernelSet *KernelsOf(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::eScalar:
+      return &Scalar::kKernels;
+#if defined(KIVO_PLUGIN_X86)
+    case InstructionSet::eSse2:
+      return &Sse2::kKernels;
+    case InstructionSet::eAvx2:
+      return &Avx2::kKernels;
+#endif
+    default:
+      return nullptr;
+  }
+}
+
+const CpuFeatures &Features() {
+  static const CpuFeatures features = DetectCpuFeatures();
+  return features;
+}
+
+const KernelSet *BestKernels() {
+  if (IsSupported(InstructionSet::eAvx2)) return KernelsOf(InstructionSet::eAvx2);
+  if (IsSupported(InstructionSet::eSse2)) return KernelsOf(InstructionSet::eSse2);
+  return KernelsOf(InstructionSet::eScalar);
+}
+
+// Null until the first call chooses; a forced set replaces it.
+std::atomic<const KernelSet *> activeKernels{nullptr};
+
+}  // namespace
+
+bool IsSupported(InstructionSet set) {
+  if (KernelsOf(set) == nullptr) return false;
+  switch (set) {
+    case InstructionSet::eScalar:
+      return true;
+    case InstructionSet::eSse2:
+      return Features().sse2;
+    case InstructionSet::eAvx2:
+      return Features().sse2 && Features().avx2;
+  }
+  return false;
+}
+
+const char *NameOf(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::eScalar:
+      return "Scalar";
+    case InstructionSet::eSse2:
+      return "Sse2";
+    case InstructionSet::eAvx2:
+      return "Avx2";
+  }
+  return "Unknown";
+}
+
+const KernelSet &ActiveKernels() {
+  const KernelSet *kernels = activeKernels.load(std::memory_order_acquire);
+  if (kernels == nullptr) {
+    kernels = BestKernels();
+    activeKernels.store(kernels, std::memory_order_release);
+  }
+  return *kernels;
+}
+
+bool ForceInstructionSet(InstructionSet set) {
+  if (!IsSupported(set)) return false;
+  activeKernels.store(KernelsOf(set), std::memory_order_release);
+  return true;
+}
+
+void UseBestInstructionSet() { activeKernels.store(BestKernels(), std::memory_order_release); }
+
+}  // namespace KivoPlugin

@@ -1,0 +1,100 @@
+#pragma once
+// The plug-in's pixel kernels, one set per instruction set. Every set computes
+// exactly what the scalar set computes; the vector sets hand the end of each
+// row, where a full vector no longer fits, to the scalar kernels.
+//
+// Buffers are plain byte arrays; a count is a number of pixels (>= 0).
+
+#include <cstdint>
+
+namespace KivoPlugin {
+
+// Output byte i = 255 when input byte i >= threshold, else 0. The output may
+// be the input itself.
+using ThresholdKernel = void (*)(const std::uint8_t *input, std::uint8_t *output, int count,
+                                 std::uint8_t threshold);
+
+// Grey from interleaved red-green-blue triples. The output may start at the
+// input's first byte (each pixel is read before the bytes in front of it are
+// written).
+using GreyFromInterleavedKernel = void (*)(const std::uint8_t *rgb, std::uint8_t *grey, int count);
+
+// Grey from three planes. The output may start at the red plane's first byte.
+using GreyFromPlanarKernel = void (*)(const std::uint8_t *red, const std::uint8_t *green,
+                                      const std::uint8_t *blue, std::uint8_t *grey, int count);
+
+// One output row of the 3x3 morphology from the three input rows around it,
+// width >= 3; the output row overlaps none of them.
+//  erosion:  out[0] = out[width-1] = 0; out[x] = 255 when the nine bytes of
+//            columns x-1..x+1 of the three rows are all nonzero, else 0.
+//  dilation: out[x] = 255 when a byte of columns max(1,x-1)..min(width-2,x+1)
+//            of the three rows is nonzero, else 0 (the first and last
+//            column are never sources).
+using MorphologyRowKernel = void (*)(const std::uint8_t *above, const std::uint8_t *row,
+                                     const std::uint8_t *below, std::uint8_t *out, int width);
+
+struct KernelSet {
+  const char *name;
+  ThresholdKernel threshold;
+  GreyFromInterleavedKernel quarterGreyFromInterleaved;
+  GreyFromInterleavedKernel weightedGreyFromInterleaved;
+  GreyFromPlanarKernel quarterGreyFromPlanar;
+  GreyFromPlanarKernel weightedGreyFromPlanar;
+  MorphologyRowKernel erodeRow;
+  MorphologyRowKernel dilateRow;
+};
+
+namespace Scalar {
+void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
+void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
+void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
+void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                           std::uint8_t *grey, int count);
+void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                            std::uint8_t *grey, int count);
+void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+              int width);
+void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+               int width);
+// Scalar erosion and dilation of the columns first..last of one row only
+// (1 <= first, last <= width-2), for the vector kernels' row ends.
+void ErodeColumns(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
+                  std::uint8_t *out, int first, int last);
+void DilateColumns(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
+                   std::uint8_t *out, int width, int first, int last);
+extern const KernelSet kKernels;
+}  // namespace Scalar
+
+#if defined(KIVO_PLUGIN_X86)
+namespace Sse2 {
+void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
+void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
+void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
+void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                           std::uint8_t *grey, int count);
+void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                            std::uint8_t *grey, int count);
+void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+              int width);
+void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+               int width);
+extern const KernelSet kKernels;
+}  // namespace Sse2
+
+namespace Avx2 {
+void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
+void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
+void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
+void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                           std::uint8_t *grey, int count);
+void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                            std::uint8_t *grey, int count);
+void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+              int width);
+void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+               int width);
+extern const KernelSet kKernels;
+}  // namespace Avx2
+#endif
+
+}  // namespace KivoPlugin

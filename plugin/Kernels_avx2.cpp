@@ -1,0 +1,16 @@
+#include "plugin/Kernels.h"
+
+namespace KivoPlugin::Avx2 {
+
+const KernelSet kKernels = {
+    "avx2",
+    Threshold,
+    QuarterGreyFromInterleaved,
+    WeightedGreyFromInterleaved,
+    QuarterGreyFromPlanar,
+    WeightedGreyFromPlanar,
+    ErodeRow,
+    DilateRow,
+};
+
+}  // namespace KivoPlugin::Avx2

@@ -1,0 +1,16 @@
+#include "plugin/Kernels.h"
+
+namespace KivoPlugin::Scalar {
+
+const KernelSet kKernels = {
+    "scalar",
+    Threshold,
+    QuarterGreyFromInterleaved,
+    WeightedGreyFromInterleaved,
+    QuarterGreyFromPlanar,
+    WeightedGreyFromPlanar,
+    ErodeRow,
+    DilateRow,
+};
+
+}  // namespace KivoPlugin::Scalar

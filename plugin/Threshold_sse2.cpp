@@ -1,0 +1,38 @@
+#include <emmintrin.h>
+
+#include "plugin/Kernels.h"
+
+namespace KivoPlugin::Sse2 {
+
+namespace {
+
+// 255 where value >= threshold: max(value, threshold) == value, unsigned.
+__m128i AtLeast(__m128i value, __m128i threshold) {
+  return _mm_cmpeq_epi8(_mm_max_epu8(value, threshold), value);
+}
+
+__m128i Load(const std::uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
+
+void Store(std::uint8_t *at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), value); }
+
+}  // namespace
+
+void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold) {
+  const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+  int i = 0;
+  // Each block is loaded before it is stored, so the output may be the input.
+  for (; i + 64 <= count; i += 64) {
+    const __m128i a = Load(input + i);
+    const __m128i b = Load(input + i + 16);
+    const __m128i c = Load(input + i + 32);
+    const __m128i d = Load(input + i + 48);
+    Store(output + i, AtLeast(a, t));
+    Store(output + i + 16, AtLeast(b, t));
+    Store(output + i + 32, AtLeast(c, t));
+    Store(output + i + 48, AtLeast(d, t));
+  }
+  for (; i + 16 <= count; i += 16) Store(output + i, AtLeast(Load(input + i), t));
+  Scalar::Threshold(input + i, output + i, count - i, threshold);
+}
+
+}  // namespace KivoPlugin::Sse2
