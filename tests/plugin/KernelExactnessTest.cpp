@@ -1,0 +1,288 @@
+// The plug-in's entries, with each instruction set forced in turn, against
+// the toolkit's own code: random images of many sizes, every threshold, both
+// grey formulas, interleaved and planar colour, regions, and outputs apart
+// from the input, in the input's record and in another record over its
+// buffer. Every byte of every buffer must agree, and the toolkit must have
+// printed nothing for a call that the plug-in took.
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "PluginTestSupport.h"
+#include "plugin/InstructionSet.h"
+#include "plugin/PluginEntries.h"
+#include "processing/ImageProcessor.h"
+#include "processing/PluginTable.h"
+
+namespace {
+
+using namespace plugintest;
+using KivoPlugin::InstructionSet;
+
+using Operation = std::function<void(const CRasterImage &input, CRasterImage &output)>;
+using Entry = std::function<int(const CRasterImage &input, CRasterImage &output)>;
+
+// Index of the first byte where the two differ, or -1.
+long FirstDifference(const std::vector<std::uint8_t> &a, const std::vector<std::uint8_t> &b) {
+  if (a.size() != b.size()) return 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return -1;
+}
+
+// One operation set up twice over identical bytes: once for the toolkit,
+// once for the plug-in.
+class Twin {
+ public:
+  Twin(const CRasterImage &input, ImageType outputType, Sharing sharing, std::mt19937 &rng)
+      : sharing_(sharing) {
+    for (auto &in : inputs_) {
+      in = std::make_unique<CRasterImage>(input, false);
+      std::memcpy(in->pixels, input.pixels, BufferSize(input));
+    }
+    if (sharing == Sharing::eSeparate) {
+      for (auto &out : outputs_) out = std::make_unique<CRasterImage>(input.width, input.height, outputType);
+      FillRandom(*outputs_[0], rng);  // the output's old bytes: to be cleared or overwritten
+      std::memcpy(outputs_[1]->pixels, outputs_[0]->pixels, BufferSize(*outputs_[0]));
+    } else if (sharing == Sharing::eSharedBuffer) {
+      for (int k = 0; k < 2; ++k) {
+        outputs_[k] = std::make_unique<CRasterImage>();
+        Borrow(*outputs_[k], inputs_[k]->pixels, input.width, input.height, outputType);
+      }
+    }
+  }
+
+  CRasterImage &Input(int k) { return *inputs_[k]; }
+  CRasterImage &Output(int k) { return sharing_ == Sharing::eSameRecord ? *inputs_[k] : *outputs_[k]; }
+
+  // Runs both sides and checks that they left the same bytes everywhere.
+  void ExpectSameResult(const Operation &toolkit, const Entry &entry, const std::string &what) {
+    testing::internal::CaptureStdout();
+    toolkit(Input(0), Output(0));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(printed, "") << what << ": the plug-in must not take a call that the toolkit rejects";
+    ASSERT_EQ(entry(Input(1), Output(1)), 1) << what << ": the plug-in declined";
+    const long inputAt = FirstDifference(Snapshot(Input(0)), Snapshot(Input(1)));
+    EXPECT_EQ(inputAt, -1) << what << ": input buffers differ at byte " << inputAt;
+    if (sharing_ == Sharing::eSeparate) {
+      const long outputAt = FirstDifference(Snapshot(Output(0)), Snapshot(Output(1)));
+      EXPECT_EQ(outputAt, -1) << what << ": outputs differ at byte " << outputAt << " of "
+                              << BufferSize(Output(0));
+    }
+  }
+
+ private:
+  Sharing sharing_;
+  std::unique_ptr<CRasterImage> inputs_[2];
+  std::unique_ptr<CRasterImage> outputs_[2];
+};
+
+std::string Describe(const Size &size, const char *operation, Sharing sharing) {
+  std::ostringstream text;
+  text << operation << " " << SizeName(size) << ", output " << NameOf(sharing);
+  return text.str();
+}
+
+class PluginExactness : public testing::TestWithParam<InstructionSet> {
+ protected:
+  void SetUp() override {
+    // The reference is the toolkit's own code: no plug-in sits beside this test.
+    for (const PluginEntry entry : pluginTable) ASSERT_EQ(entry, nullptr);
+    if (!KivoPlugin::ForceInstructionSet(GetParam()))
+      GTEST_SKIP() << KivoPlugin::NameOf(GetParam()) << " is not supported here";
+  }
+  void TearDown() override { KivoPlugin::UseBestInstructionSet(); }
+
+  std::mt19937 rng_{20240601u + static_cast<unsigned>(GetParam())};
+};
+
+TEST_P(PluginExactness, ThresholdAgreesAtEveryThreshold) {
+  CRasterImage input(67, 5, eGray8);
+  FillRandom(input, rng_);
+  for (int threshold = 0; threshold <= 255; ++threshold)
+    for (const Sharing sharing : kAllSharings) {
+      Twin twin(input, eGray8, sharing, rng_);
+      twin.ExpectSameResult(
+          [&](const CRasterImage &in, CRasterImage &out) {
+            ImageProcessor::ThresholdBinarize(in, out, static_cast<unsigned char>(threshold));
+          },
+          [&](const CRasterImage &in, CRasterImage &out) { return Optimized_ThresholdBinarize(&in, &out, threshold); },
+          "threshold " + std::to_string(threshold) + ", output " + NameOf(sharing));
+    }
+}
+
+TEST_P(PluginExactness, ThresholdAgreesOnEverySize) {
+  for (const Size &size : kSizes)
+    for (const Sharing sharing : kAllSharings) {
+      CRasterImage input(size.width, size.height, eGray8);
+      FillRandom(input, rng_);
+      const int threshold = Uniform(rng_, 0, 255);
+      Twin twin(input, eGray8, sharing, rng_);
+      twin.ExpectSameResult(
+          [&](const CRasterImage &in, CRasterImage &out) {
+            ImageProcessor::ThresholdBinarize(in, out, static_cast<unsigned char>(threshold));
+          },
+          [&](const CRasterImage &in, CRasterImage &out) { return Optimized_ThresholdBinarize(&in, &out, threshold); },
+          Describe(size, "threshold", sharing));
+    }
+}
+
+struct GreyCase {
+  ImageType inputType;
+  bool approximateGray;
+  const char *name;
+};
+
+constexpr GreyCase kGreyCases[] = {
+    {eRGB24Interleaved, true, "interleaved, quarter weights"},
+    {eRGB24Interleaved, false, "interleaved, weighted"},
+    {eRGB24Planar, true, "planar, quarter weights"},
+    {eRGB24Planar, false, "planar, weighted"},
+};
+
+// The grey output is either an image of its own or a grey record that starts
+// at the colour buffer's first byte.
+constexpr Sharing kGreySharings[] = {Sharing::eSeparate, Sharing::eSharedBuffer};
+
+TEST_P(PluginExactness, GreyConversionAgreesOnEverySize) {
+  for (const Size &size : kSizes)
+    for (const GreyCase &c : kGreyCases)
+      for (const Sharing sharing : kGreySharings) {
+        CRasterImage input(size.width, size.height, c.inputType);
+        FillRandom(input, rng_);
+        Twin twin(input, eGray8, sharing, rng_);
+        twin.ExpectSameResult(
+            [&](const CRasterImage &in, CRasterImage &out) { ImageProcessor::ConvertImage(in, out, c.approximateGray); },
+            [&](const CRasterImage &in, CRasterImage &out) {
+              return Optimized_ConvertImage(&in, &out, c.approximateGray, nullptr);
+            },
+            Describe(size, c.name, sharing));
+      }
+}
+
+// Only the low byte of the flag counts: 0x100 means false, 0x1FF true.
+TEST_P(PluginExactness, GreyConversionReadsTheFlagsLowByte) {
+  CRasterImage input(97, 3, eRGB24Interleaved);
+  FillRandom(input, rng_);
+  for (const int flag : {0x100, 0x1FF, -256}) {
+    const bool approximate = (flag & 0xFF) != 0;
+    Twin twin(input, eGray8, Sharing::eSeparate, rng_);
+    twin.ExpectSameResult(
+        [&](const CRasterImage &in, CRasterImage &out) { ImageProcessor::ConvertImage(in, out, approximate); },
+        [&](const CRasterImage &in, CRasterImage &out) { return Optimized_ConvertImage(&in, &out, flag, nullptr); },
+        "flag " + std::to_string(flag));
+  }
+}
+
+int RandomBound(std::mt19937 &rng, int size) {
+  switch (Uniform(rng, 0, 30)) {
+    case 0:
+      return INT32_MIN;
+    case 1:
+      return INT32_MAX;
+    default:
+      return Uniform(rng, -5, size + 4);  // inside, across the edges, beyond them, crossed
+  }
+}
+
+TEST_P(PluginExactness, GreyConversionAgreesWithRegions) {
+  constexpr Size kRegionSizes[] = {{1, 1}, {3, 2}, {37, 23}, {97, 9}, {300, 4}};
+  for (const Size &size : kRegionSizes)
+    for (const GreyCase &c : kGreyCases)
+      for (const Sharing sharing : kGreySharings)
+        for (int k = 0; k < 6; ++k) {
+          CRasterImage input(size.width, size.height, c.inputType);
+          FillRandom(input, rng_);
+          RegionOfInterest region{};
+          region.minX = RandomBound(rng_, size.width);
+          region.maxX = RandomBound(rng_, size.width);
+          region.minY = RandomBound(rng_, size.height);
+          region.maxY = RandomBound(rng_, size.height);
+          std::ostringstream what;
+          what << Describe(size, c.name, sharing) << ", region x " << region.minX << ".." << region.maxX << " y "
+               << region.minY << ".." << region.maxY;
+          Twin twin(input, eGray8, sharing, rng_);
+          twin.ExpectSameResult(
+              [&](const CRasterImage &in, CRasterImage &out) {
+                ImageProcessor::ConvertImage(in, out, c.approximateGray, &region);
+              },
+              [&](const CRasterImage &in, CRasterImage &out) {
+                return Optimized_ConvertImage(&in, &out, c.approximateGray, &region);
+              },
+              what.str());
+        }
+}
+
+struct MorphologyCase {
+  const char *name;
+  void (*toolkit)(const CRasterImage &, CRasterImage &, const RegionOfInterest *);
+  int (*entry)(const CRasterImage *, CRasterImage *, const RegionOfInterest *);
+};
+
+const MorphologyCase kMorphologyCases[] = {
+    {"erosion", Erode3x3, Optimized_Erode3x3},
+    {"dilation", Dilate3x3, Optimized_Dilate3x3},
+};
+
+TEST_P(PluginExactness, ErosionAndDilationAgreeOnEverySize) {
+  for (const Size &size : kSizes)
+    for (const MorphologyCase &c : kMorphologyCases)
+      for (const Sharing sharing : kAllSharings)
+        for (int k = 0; k < 2; ++k) {
+          CRasterImage input(size.width, size.height, eGray8);
+          FillRandomBinary(input, rng_);
+          Twin twin(input, eGray8, sharing, rng_);
+          twin.ExpectSameResult([&](const CRasterImage &in, CRasterImage &out) { c.toolkit(in, out, nullptr); },
+                                [&](const CRasterImage &in, CRasterImage &out) { return c.entry(&in, &out, nullptr); },
+                                Describe(size, c.name, sharing));
+        }
+}
+
+// The kernels themselves against their scalar twins at every length up to
+// a few vector blocks, so that each way a row can end is met.
+TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
+  const KivoPlugin::KernelSet &kernels = KivoPlugin::ActiveKernels();
+  const KivoPlugin::KernelSet &scalar = KivoPlugin::Scalar::kKernels;
+  constexpr int kLongest = 200;
+  std::vector<std::uint8_t> a(3 * kLongest), b(kLongest), c(kLongest), expected, actual;
+  auto randomize = [&](std::vector<std::uint8_t> &bytes, bool binary) {
+    for (auto &byte : bytes) byte = static_cast<std::uint8_t>(binary ? (Uniform(rng_, 0, 5) ? 255 : 0) : Uniform(rng_, 0, 255));
+  };
+  for (int n = 0; n <= kLongest; ++n) {
+    expected.assign(n, 0x5A), actual.assign(n, 0xA5);
+    randomize(a, false), randomize(b, false), randomize(c, false);
+    const auto threshold = static_cast<std::uint8_t>(Uniform(rng_, 0, 255));
+    const std::string at = "length " + std::to_string(n);
+    scalar.threshold(a.data(), expected.data(), n, threshold);
+    kernels.threshold(a.data(), actual.data(), n, threshold);
+    EXPECT_EQ(actual, expected) << "threshold, " << at;
+    for (const bool quarter : {true, false}) {
+      (quarter ? scalar.quarterGreyFromInterleaved : scalar.weightedGreyFromInterleaved)(a.data(), expected.data(), n);
+      (quarter ? kernels.quarterGreyFromInterleaved : kernels.weightedGreyFromInterleaved)(a.data(), actual.data(), n);
+      EXPECT_EQ(actual, expected) << "grey from interleaved, " << at;
+      (quarter ? scalar.quarterGreyFromPlanar : scalar.weightedGreyFromPlanar)(a.data(), b.data(), c.data(),
+                                                                               expected.data(), n);
+      (quarter ? kernels.quarterGreyFromPlanar : kernels.weightedGreyFromPlanar)(a.data(), b.data(), c.data(),
+                                                                                 actual.data(), n);
+      EXPECT_EQ(actual, expected) << "grey from planar, " << at;
+    }
+    if (n < 3) continue;
+    randomize(a, true), randomize(b, true), randomize(c, true);
+    scalar.erodeRow(a.data(), b.data(), c.data(), expected.data(), n);
+    kernels.erodeRow(a.data(), b.data(), c.data(), actual.data(), n);
+    EXPECT_EQ(actual, expected) << "erosion row, " << at;
+    scalar.dilateRow(a.data(), b.data(), c.data(), expected.data(), n);
+    kernels.dilateRow(a.data(), b.data(), c.data(), actual.data(), n);
+    EXPECT_EQ(actual, expected) << "dilation row, " << at;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, PluginExactness, testing::ValuesIn(KivoPlugin::kAllInstructionSets),
+                         [](const testing::TestParamInfo<InstructionSet> &info) {
+                           return std::string(KivoPlugin::NameOf(info.param));
+                         });
+
+}  // namespace
