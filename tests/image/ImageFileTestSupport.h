@@ -1,0 +1,68 @@
+#pragma once
+// Helpers shared by the reader tests: a scratch folder per test, files written
+// from byte strings, the fixtures in the test data folder, and a record
+// layout that can be compared in one assertion.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/RasterImage.h"
+
+using Bytes = std::vector<unsigned char>;
+
+// A scratch folder made for each test and removed after it.
+class ImageFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Writes bytes to a file of that name in the scratch folder; returns its path.
+  std::string WriteFile(const std::string &name, const Bytes &bytes) const;
+  std::string WriteFile(const std::string &name, std::string_view bytes) const;
+
+  std::filesystem::path folder;
+};
+
+std::string DataPath(const char *name);
+Bytes ReadWholeFile(const std::string &path);
+// The last count bytes of a file: the picture of a binary PGM or PPM.
+Bytes TrailingBytes(const std::string &path, std::size_t count);
+// The pixel bytes of a loaded image (its byte count without the extra byte).
+Bytes PixelBytes(const CRasterImage &image);
+
+// The four layout fields of a record.
+struct Layout {
+  int width;
+  int height;
+  int type;
+  int bytesPerPixel;
+  bool operator==(const Layout &) const = default;
+};
+Layout LayoutOf(const CRasterImage &image);
+std::ostream &operator<<(std::ostream &out, const Layout &layout);
+
+// A record with an owned buffer and a layout no reader produces, loaded into
+// by the failure tests: after a failure it tells which fields were written.
+constexpr Layout kOldLayout{9, 7, eRGB24Planar, 3};
+inline void MakeOld(CRasterImage &image) {
+  image.FreePixels();
+  image.width = kOldLayout.width;
+  image.height = kOldLayout.height;
+  image.type = kOldLayout.type;
+  image.bytesPerPixel = kOldLayout.bytesPerPixel;
+  image.pixels = new unsigned char[9 * 7 * 3 + 1];
+  image.ownsPixels = true;
+}
+
+// Name generator for parameterised suites whose cases carry a `name`.
+struct CaseName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param> &info) const {
+    return info.param.name;
+  }
+};
