@@ -34,6 +34,7 @@ function(kivo_add_gtest)
     KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "${KIVO_TEST_ENVIRONMENT}" TIMEOUT 600)
 endfunction()
