@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "processing/MorphologyScan.h"
+#include "processing/MorphologyWords.h"
 
 namespace {
 
@@ -15,27 +16,48 @@ void DilateRows(const unsigned char *input, unsigned char *target, std::ptrdiff_
     const unsigned char *in = input + y * w;
     unsigned char *top = target + (y - r) * w;     // the block's top row
     unsigned char *lowest = target + (y + r) * w;  // the block's lowest row
+    const int last = rect.x1;
     unsigned char left = 0;
-    for (int x = rect.x0; x <= rect.x1; ++x) {
-      unsigned char &column = columns[x];
-      if (!in[x]) {
-        left = column = 0;
-        continue;
-      }
+    int x = rect.x0;
+    while (x <= last) {
+      unsigned char *column;
       if (!left) {
-        if (!column) {
+        // A run of zero pixels: both states become 0, nothing is written.
+        while (last - x >= kWordBytes - 1 && LoadWord(in + x) == 0) {
+          StoreWord(columns + x, 0);
+          x += kWordBytes;
+        }
+        if (x > last) break;
+        column = columns + x;
+        if (!in[x]) {
+          *column = 0;
+        } else if (!*column) {
           unsigned char *row = top + x - r;
           for (int i = 0; i < n; ++i, row += w) std::memset(row, 255, n);
         } else {
           std::memset(lowest + x - r, 255, n);
         }
-      } else if (!column) {
-        unsigned char *cell = top + x + r;
-        for (int i = 0; i < n; ++i, cell += w) *cell = 255;
       } else {
-        lowest[x + r] = 255;
+        // Set pixels with both states 1: each adds only its lower-right
+        // corner, and the states stay 1.
+        while (last - x >= kWordBytes - 1 && !HasZeroByte(LoadWord(in + x)) &&
+               LoadWord(columns + x) == kEveryByteOne) {
+          std::memset(lowest + x + r, 255, kWordBytes);
+          x += kWordBytes;
+        }
+        if (x > last) break;
+        column = columns + x;
+        if (!in[x]) {
+          *column = 0;
+        } else if (!*column) {
+          unsigned char *cell = top + x + r;
+          for (int i = 0; i < n; ++i, cell += w) *cell = 255;
+        } else {
+          lowest[x + r] = 255;
+        }
       }
-      left = column = 1;
+      left = *column = in[x] != 0;
+      ++x;
     }
   }
 }

@@ -1,14 +1,23 @@
 #include <cstddef>
 
 #include "processing/MorphologyScan.h"
+#include "processing/MorphologyWords.h"
 
 namespace {
 
-// The tests read in the order of the case table and stop at the first zero.
+// A block test gives up at the first row that holds a zero. Within a row,
+// which bytes are read first does not change the result: a short row is
+// tested whole without a branch per byte, a wide one a word at a time with
+// the last word overlapping the one before.
 inline bool RowSet(const unsigned char *p, int n) {
-  for (int i = 0; i < n; ++i)
-    if (!p[i]) return false;
-  return true;
+  if (n < kWordBytes) {
+    bool set = true;  // short rows without a branch per byte
+    for (int i = 0; i < n; ++i) set &= p[i] != 0;
+    return set;
+  }
+  for (int i = 0; i < n - kWordBytes; i += kWordBytes)
+    if (HasZeroByte(LoadWord(p + i))) return false;
+  return !HasZeroByte(LoadWord(p + n - kWordBytes));
 }
 
 inline bool ColumnSet(const unsigned char *p, std::ptrdiff_t stride, int n) {
@@ -33,10 +42,37 @@ void ErodeRows(const unsigned char *input, unsigned char *target, std::ptrdiff_t
     const unsigned char *top = input + (y - r) * w;     // the block's top row
     const unsigned char *lowest = input + (y + r) * w;  // the block's lowest row
     unsigned char *out = target + y * w;
+    const int last = rect.x1;
     unsigned char left = 0;
-    for (int x = rect.x0; x <= rect.x1; ++x) {
-      unsigned char &column = columns[x];
-      if (left) {
+    int x = rect.x0;
+    while (x <= last) {
+      if (!left) {
+        // Both states 0 and every block's first byte 0: each test fails at
+        // its first read and nothing changes.
+        while (last - x >= kWordBytes - 1 && LoadWord(columns + x) == 0 && LoadWord(top + x - r) == 0)
+          x += kWordBytes;
+        if (x > last) break;
+        unsigned char &column = columns[x];
+        if (column) {
+          if (RowSet(lowest + x - r, n)) {
+            out[x] = 255;
+            left = 1;
+          } else {
+            column = 0;
+          }
+        } else if (BlockSet(top + x - r, w, n)) {
+          out[x] = 255;
+          left = column = 1;
+        }
+      } else {
+        // Both states 1 and every lower-right corner set: all pass.
+        while (last - x >= kWordBytes - 1 && LoadWord(columns + x) == kEveryByteOne &&
+               !HasZeroByte(LoadWord(lowest + x + r))) {
+          StoreWord(out + x, kEveryByte255);
+          x += kWordBytes;
+        }
+        if (x > last) break;
+        unsigned char &column = columns[x];
         if (column) {
           if (lowest[x + r])
             out[x] = 255;
@@ -48,17 +84,8 @@ void ErodeRows(const unsigned char *input, unsigned char *target, std::ptrdiff_t
         } else {
           left = 0;
         }
-      } else if (column) {
-        if (RowSet(lowest + x - r, n)) {
-          out[x] = 255;
-          left = 1;
-        } else {
-          column = 0;
-        }
-      } else if (BlockSet(top + x - r, w, n)) {
-        out[x] = 255;
-        left = column = 1;
       }
+      ++x;
     }
   }
 }

@@ -5,6 +5,7 @@
 // value, and both ways of working in place.
 
 #include <climits>
+#include <ostream>
 #include <random>
 #include <sstream>
 
@@ -18,6 +19,10 @@ struct RandomParam {
   Morphology operation;
   int maskSize;
 };
+
+void PrintTo(const RandomParam &param, std::ostream *os) {
+  *os << (param.operation == Morphology::eErode ? "erosion" : "dilation") << " mask " << param.maskSize;
+}
 
 enum class OutputKind { eSeparate, eSameRecord, eSharedBuffer };
 
