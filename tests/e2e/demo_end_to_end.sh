@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-inspect() { wine "$tools_dir/WindowInspector.exe" "$title" 2>/dev/null | tr -d '\r'; }
+inspect() { { wine "$tools_dir/WindowInspector.exe" "$title" 2>/dev/null || true; } | tr -d '\r'; }
 # Text of the child control with identifier $1, from an inspection in $2.
 control_text() { awk -v id="$1" '$1 == "child" && $2 == id { $1=$2=$3=$4=$5=$6=$7=""; sub(/^ +/, ""); print }' <<<"$2"; }
 # Waits until the control with identifier $1 reads $2.
@@ -64,7 +64,7 @@ status=$?
 set -e
 [ "$status" -eq 1 ] || fail "exit status $status without the scene"
 [ "$output" = "error: could not open camera" ] || fail "unexpected output without the scene: '$output'"
-inspect | grep -q '^no window$' || fail "a window is shown without the scene"
+[ "$(inspect)" = "no window" ] || fail "a window is shown without the scene"
 echo "ok: missing scene"
 
 echo "== with the scene"
