@@ -46,9 +46,9 @@ bool ParseHeader(const unsigned char *bytes, BitmapHeader &header) {
   header.fileBytesPerPixel = static_cast<int>(bitsPerPixel / 8);
   header.rowStride = (header.width * header.fileBytesPerPixel + 3) / 4 * 4;
   header.dataOffset = ReadU32(bytes + 10);
-  // The padded file block is the larger of the two buffers to be made.
+  const std::int64_t imageBytesPerPixel = header.fileBytesPerPixel == 1 ? 1 : 3;
   return ImageReaderLimits::IsAcceptedBlock(header.rowStride * header.height) &&
-         ImageReaderLimits::IsAcceptedBlock(3 * header.width * header.height);
+         ImageReaderLimits::IsAcceptedBlock(imageBytesPerPixel * header.width * header.height);
 }
 
 // Where the pixel rows begin. Files with a shorter colour table or a longer
