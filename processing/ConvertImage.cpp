@@ -97,8 +97,7 @@ RangeConverter ConverterFor(std::int32_t from, std::int32_t to, bool approximate
   return nullptr;
 }
 
-bool PluginTook(const CRasterImage &input, CRasterImage &output, bool approximateGray,
-                const RegionOfInterest *region) {
+bool PluginTook(const CRasterImage &input, CRasterImage &output, bool approximateGray, const RegionOfInterest *region) {
   const auto entry = PluginEntryAt<OptimizedConvertImageEntry>(ePluginConvertImage);
   return entry != nullptr && entry(&input, &output, approximateGray ? 1 : 0, region) != 0;
 }

@@ -33,9 +33,8 @@ struct GreyCase {
 
 TEST_F(ConvertTest, GreyFormulasGiveTheirValues) {
   std::vector<GreyCase> cases = {
-      {255, 0, 0, 76, 64},      {0, 255, 0, 150, 128}, {0, 0, 255, 29, 64}, {255, 255, 255, 255, 255},
-      {0, 0, 0, 0, 0},          {10, 20, 30, 18, 20},  {1, 0, 0, 0, 0},     {0, 1, 0, 1, 1},
-      {255, 255, 0, 226, 191},
+      {255, 0, 0, 76, 64},  {0, 255, 0, 150, 128}, {0, 0, 255, 29, 64}, {255, 255, 255, 255, 255}, {0, 0, 0, 0, 0},
+      {10, 20, 30, 18, 20}, {1, 0, 0, 0, 0},       {0, 1, 0, 1, 1},     {255, 255, 0, 226, 191},
   };
   for (int v = 0; v < 256; ++v) cases.push_back({v, v, v, v, v});  // equal channels keep their value
   const int count = static_cast<int>(cases.size());
@@ -65,18 +64,22 @@ TEST_F(ConvertTest, GreyFormulasGiveTheirValues) {
 using TypePair = std::pair<ImageType, ImageType>;
 
 constexpr TypePair kTypePairs[] = {
-    {eRGB24Interleaved, eGray8},       {eRGB24Planar, eGray8},       {eRGB24Interleaved, eRGB24Planar},
-    {eRGB24Planar, eRGB24Interleaved}, {eGray8, eRGB24Interleaved},  {eGray8, eRGB24Planar},
-    {eGray8, eGray8},                  {eRGB24Interleaved, eRGB24Interleaved}, {eRGB24Planar, eRGB24Planar},
+    {eRGB24Interleaved, eGray8},
+    {eRGB24Planar, eGray8},
+    {eRGB24Interleaved, eRGB24Planar},
+    {eRGB24Planar, eRGB24Interleaved},
+    {eGray8, eRGB24Interleaved},
+    {eGray8, eRGB24Planar},
+    {eGray8, eGray8},
+    {eRGB24Interleaved, eRGB24Interleaved},
+    {eRGB24Planar, eRGB24Planar},
 };
 
-std::string PairName(const TypePair &pair) {
-  return std::string(TypeName(pair.first)) + "To" + TypeName(pair.second);
-}
+std::string PairName(const TypePair &pair) { return std::string(TypeName(pair.first)) + "To" + TypeName(pair.second); }
 
 // Channel k of output pixel (x, y) converted from input.
-std::uint8_t ConvertedChannel(const CRasterImage &input, const CRasterImage &output, bool approximateGray, int x,
-                              int y, int k) {
+std::uint8_t ConvertedChannel(const CRasterImage &input, const CRasterImage &output, bool approximateGray, int x, int y,
+                              int k) {
   if (input.type == eGray8 || output.type != eGray8) return Channel(input, x, y, input.type == eGray8 ? 0 : k);
   const int r = Channel(input, x, y, 0), g = Channel(input, x, y, 1), b = Channel(input, x, y, 2);
   return approximateGray ? QuarterWeightGrey(r, g, b) : WeightedGrey(r, g, b);

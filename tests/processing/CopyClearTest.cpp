@@ -100,7 +100,8 @@ TEST_P(RegionClampTest, ClearZeroesOnlyTheClampedRegion) {
   ExpectOutput([](int, int, int) { return std::uint8_t{0}; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, RegionClampTest, testing::Combine(testing::ValuesIn(kTypes), testing::ValuesIn(kRegionCases)),
+INSTANTIATE_TEST_SUITE_P(Regions, RegionClampTest,
+                         testing::Combine(testing::ValuesIn(kTypes), testing::ValuesIn(kRegionCases)),
                          TypeAndRegionName);
 
 // ---- Refused copies ----
@@ -123,10 +124,9 @@ constexpr const char *kImageMismatch = "error: input and output image do not mat
 const RefusedCopy kRefusedCopies[] = {
     {"CutOutWiderThanOutput", 640, 480, eGray8, 10, 10, eGray8, Region(10, 5, 20, 14), false, kRoiMismatch},
     {"CutOutLowerThanOutput", 640, 480, eGray8, 10, 10, eGray8, Region(10, 5, 19, 13), false, kRoiMismatch},
-    {"CutOutOtherType", 640, 480, eRGB24Planar, 10, 10, eRGB24Interleaved, Region(10, 5, 19, 14), false,
-     kRoiMismatch},
-    {"CutOutReachingColumn640", 640, 480, eRGB24Interleaved, 10, 10, eRGB24Interleaved, Region(631, 5, 640, 14),
-     false, kRoiOutside},
+    {"CutOutOtherType", 640, 480, eRGB24Planar, 10, 10, eRGB24Interleaved, Region(10, 5, 19, 14), false, kRoiMismatch},
+    {"CutOutReachingColumn640", 640, 480, eRGB24Interleaved, 10, 10, eRGB24Interleaved, Region(631, 5, 640, 14), false,
+     kRoiOutside},
     {"CutOutReachingRow480", 640, 480, eGray8, 10, 10, eGray8, Region(10, 471, 19, 480), false, kRoiOutside},
     {"CutOutLeftOfImage", 640, 480, eRGB24Planar, 10, 10, eRGB24Planar, Region(-1, 5, 8, 14), false, kRoiOutside},
     {"CutOutAboveImage", 640, 480, eGray8, 10, 10, eGray8, Region(10, -3, 19, 6), false, kRoiOutside},

@@ -13,8 +13,7 @@ using namespace imagetest;
 
 namespace {
 
-constexpr const char *kMismatch =
-    "error: input and output image do not match for ImageProcessor::ThresholdBinarize\n";
+constexpr const char *kMismatch = "error: input and output image do not match for ImageProcessor::ThresholdBinarize\n";
 
 // Runs each test without a plug-in, whatever the loader found.
 class ThresholdTest : public testing::Test {
