@@ -53,12 +53,13 @@ bool ParseHeader(const unsigned char *bytes, BitmapHeader &header) {
 
 // Where the pixel rows begin. Files with a shorter colour table or a longer
 // information header (what many writers produce) say so in the header's data
-// offset, which is followed whenever it points past the 54 header bytes and
-// into the file. An offset inside the header or beyond the end of the file is
-// damaged; the rows are then taken from where a classic file keeps them,
-// right after the header or after a full 256-entry colour table.
-std::int64_t PixelDataStart(const BitmapHeader &header, std::int64_t fileSize) {
-  if (header.dataOffset >= kHeaderBytes && header.dataOffset < fileSize) return header.dataOffset;
+// offset, which is followed whenever it points past the 54 header bytes; an
+// offset at or beyond the end of the file then leaves no room for the rows and
+// the load fails as short. An offset inside the header cannot be meant (some
+// writers leave it 0): the rows are then taken from where a classic file keeps
+// them, right after the header or after a full 256-entry colour table.
+std::int64_t PixelDataStart(const BitmapHeader &header) {
+  if (header.dataOffset >= kHeaderBytes) return header.dataOffset;
   return header.fileBytesPerPixel == 1 ? kHeaderBytes + kColourTableBytes : kHeaderBytes;
 }
 
@@ -101,7 +102,7 @@ bool CRasterImage::LoadBitmap(const char *fileName) {
 
   // Nothing is allocated before the file has shown that it holds every row.
   const std::int64_t blockBytes = header.rowStride * header.height;
-  if (!file.SeekTo(PixelDataStart(header, file.Size())) || !file.Holds(blockBytes)) return false;
+  if (!file.SeekTo(PixelDataStart(header)) || !file.Holds(blockBytes)) return false;
 
   AllocatePixels();
   const std::unique_ptr<unsigned char[]> fileRows(new unsigned char[static_cast<std::size_t>(blockBytes) + 1]);

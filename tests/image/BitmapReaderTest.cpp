@@ -103,8 +103,9 @@ const DecodeCase kDecodeCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDecode, ::testing::ValuesIn(kDecodeCases), CaseName());
 
-// The header's data offset is followed when it lies past the 54 header bytes
-// and inside the file; otherwise the rows are read from the classic place.
+// The header's data offset is followed when it lies past the 54 header bytes,
+// so one at or beyond the end of the file leaves the rows short; an offset
+// inside the header falls back to the classic place.
 struct OffsetCase {
   const char *name;
   int bitsPerPixel;
@@ -136,11 +137,11 @@ TEST_P(BitmapDataOffset, ChoosesWhereTheRowsBegin) {
 const OffsetCase kOffsetCases[] = {
     {"Zero_Rgb24", 24, 0, false, true},
     {"InsideHeader_Rgb24", 24, 53, false, true},
-    {"AtEndOfFile_Rgb24", 24, 0, true, true},
-    {"FarBeyondFile_Rgb24", 24, 0xFFFFFFFF, false, true},
+    {"AtEndOfFile_Rgb24", 24, 0, true, false},
+    {"FarBeyondFile_Rgb24", 24, 0xFFFFFFFF, false, false},
     {"Zero_Grey8", 8, 0, false, true},
     {"InsideHeader_Grey8", 8, 14, false, true},
-    {"BeyondFile_Grey8", 8, 0x80000000, false, true},
+    {"BeyondFile_Grey8", 8, 0x80000000, false, false},
     // Inside the file, but too late for the rows to fit: the file is short.
     {"LastByte_Rgb24", 24, 1, true, false},
     {"OneRowLate_Rgb24", 24, 54 + 12, false, false},
