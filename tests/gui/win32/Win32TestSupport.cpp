@@ -1,0 +1,142 @@
+#include "tests/gui/win32/Win32TestSupport.h"
+
+#include <ostream>
+#include <utility>
+
+#include "gui/win32/Win32MessageBox.h"
+
+namespace {
+
+std::vector<CapturedMessageBox> capturedBoxes;
+
+void CaptureMessageBox(const char *text, const char *caption, UINT flags) {
+  capturedBoxes.push_back({text, caption, flags});
+}
+
+LRESULT CALLBACK VetoCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+SIZE requestedSize = {0, 0};
+bool sizeRecorded = false;
+
+LRESULT CALLBACK RecordCreationSize(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && !sizeRecorded) {
+    sizeRecorded = true;
+    const CREATESTRUCTA &creation = *reinterpret_cast<CBT_CREATEWNDA *>(lParam)->lpcs;
+    requestedSize = {creation.cx, creation.cy};
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK SwallowKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_KEYFIRST && message <= WM_KEYLAST) return 0;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+constexpr char kKeySinkClass[] = "KivoTestKeySink";
+
+}  // namespace
+
+void PrintTo(const CapturedMessageBox &box, std::ostream *out) {
+  *out << "{\"" << box.text << "\", \"" << box.caption << "\", 0x" << std::hex << box.flags << std::dec << "}";
+}
+
+CapturedMessageBox CreationFailure(const char *text) { return {text, "ERROR", MB_OK | MB_ICONWARNING}; }
+
+CapturedMessageBox ShutdownFailure(const char *text) { return {text, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION}; }
+
+std::vector<std::string> EventRecorder::Take() { return std::exchange(events, {}); }
+
+void EventRecorder::Record(const char *event, WidgetHandle widget, const std::vector<int> &numbers) {
+  const auto name = names.find(widget);
+  std::string line = std::string(event) + " " + (name != names.end() ? name->second : "?");
+  for (int number : numbers) line += " " + std::to_string(number);
+  events.push_back(line);
+}
+
+void EventRecorder::RectSelected(WidgetHandle widget, int minX, int minY, int maxX, int maxY) {
+  Record("RectSelected", widget, {minX, minY, maxX, maxY});
+}
+void EventRecorder::PointClicked(WidgetHandle widget, int x, int y) { Record("PointClicked", widget, {x, y}); }
+void EventRecorder::MouseDown(WidgetHandle widget, int button, int x, int y) {
+  Record("MouseDown", widget, {button, x, y});
+}
+void EventRecorder::MouseUp(WidgetHandle widget, int button, int x, int y) {
+  Record("MouseUp", widget, {button, x, y});
+}
+void EventRecorder::MouseMove(WidgetHandle widget, int x, int y) { Record("MouseMove", widget, {x, y}); }
+void EventRecorder::KeyDown(WidgetHandle widget, char key) { Record("KeyDown", widget, {key}); }
+void EventRecorder::KeyUp(WidgetHandle widget, char key) { Record("KeyUp", widget, {key}); }
+void EventRecorder::ButtonPushed(WidgetHandle widget) { Record("ButtonPushed", widget, {}); }
+void EventRecorder::ValueChanged(WidgetHandle widget, int value) { Record("ValueChanged", widget, {value}); }
+
+HWND WindowOf(WidgetHandle widget) { return FromHandle(widget)->windowHandle; }
+
+CWin32MainWindow &Win32(CMainWindowInterface &window) { return dynamic_cast<CWin32MainWindow &>(window); }
+
+HWND WindowOf(CMainWindowInterface &window) { return Win32(window).windowHandle; }
+
+bool IsClassRegistered(const char *name) {
+  WNDCLASSA windowClass;
+  return GetClassInfoA(GetModuleHandleA(nullptr), name, &windowClass) != 0;
+}
+
+bool HasVisibleStyle(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+void Win32WindowTest::SetUp() {
+  capturedBoxes.clear();
+  SetMessageBoxSink(CaptureMessageBox);
+  handler.reset(CreateApplicationHandler(0, nullptr));
+}
+
+void Win32WindowTest::TearDown() {
+  handler.reset();
+  SetMessageBoxSink(nullptr);
+  EXPECT_EQ(capturedBoxes, std::vector<CapturedMessageBox>{}) << "message boxes the test did not expect";
+  EXPECT_EQ(CWin32MainWindow::WindowCount(), 0) << "a main window outlived its test";
+}
+
+std::unique_ptr<CMainWindowInterface> Win32WindowTest::MakeWindow(int x, int y, int width, int height,
+                                                                  const char *title) {
+  return std::unique_ptr<CMainWindowInterface>(CreateMainWindow(x, y, width, height, title));
+}
+
+bool Win32WindowTest::Pump() { return handler->ProcessEventsAndGetExit(); }
+
+std::vector<CapturedMessageBox> Win32WindowTest::TakeMessageBoxes() { return std::exchange(capturedBoxes, {}); }
+
+WindowCreationBlocker::WindowCreationBlocker()
+    : hook(SetWindowsHookExA(WH_CBT, VetoCreation, nullptr, GetCurrentThreadId())) {}
+
+WindowCreationBlocker::~WindowCreationBlocker() { UnhookWindowsHookEx(hook); }
+
+CreationSizeRecorder::CreationSizeRecorder()
+    : hook(SetWindowsHookExA(WH_CBT, RecordCreationSize, nullptr, GetCurrentThreadId())) {
+  requestedSize = {0, 0};
+  sizeRecorded = false;
+}
+
+CreationSizeRecorder::~CreationSizeRecorder() { UnhookWindowsHookEx(hook); }
+
+SIZE CreationSizeRecorder::FirstRequested() const { return requestedSize; }
+
+KeyInputSink::KeyInputSink() {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = SwallowKeys;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = kKeySinkClass;
+  RegisterClassA(&windowClass);
+  window = CreateWindowExA(WS_EX_TOOLWINDOW, kKeySinkClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  SetForegroundWindow(window);
+  SetFocus(window);
+}
+
+KeyInputSink::~KeyInputSink() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  DestroyWindow(window);
+  UnregisterClassA(kKeySinkClass, GetModuleHandleA(nullptr));
+}

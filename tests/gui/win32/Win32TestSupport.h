@@ -1,0 +1,114 @@
+#pragma once
+// Shared pieces of the Win32 window tests: message boxes caught instead of
+// shown, a callback that records every event as readable text, and a fixture
+// that owns the application handler.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/MainWindowEventInterface.h"
+#include "gui/MainWindowInterface.h"
+#include "gui/win32/Win32MainWindow.h"
+
+struct CapturedMessageBox {
+  std::string text;
+  std::string caption;
+  UINT flags;
+
+  bool operator==(const CapturedMessageBox &) const = default;
+};
+void PrintTo(const CapturedMessageBox &box, std::ostream *out);
+
+CapturedMessageBox CreationFailure(const char *text);
+CapturedMessageBox ShutdownFailure(const char *text);
+
+// Records events as "ValueChanged trackbar 5"; widgets appear under the names
+// given with Name, unknown ones as "?".
+class EventRecorder : public CMainWindowEventInterface {
+ public:
+  void Name(WidgetHandle widget, const std::string &name) { names[widget] = name; }
+  std::vector<std::string> Take();
+
+  void RectSelected(WidgetHandle widget, int minX, int minY, int maxX, int maxY) override;
+  void PointClicked(WidgetHandle widget, int x, int y) override;
+  void MouseDown(WidgetHandle widget, int button, int x, int y) override;
+  void MouseUp(WidgetHandle widget, int button, int x, int y) override;
+  void MouseMove(WidgetHandle widget, int x, int y) override;
+  void KeyDown(WidgetHandle widget, char key) override;
+  void KeyUp(WidgetHandle widget, char key) override;
+  void ButtonPushed(WidgetHandle widget) override;
+  void ValueChanged(WidgetHandle widget, int value) override;
+
+ private:
+  void Record(const char *event, WidgetHandle widget, const std::vector<int> &numbers);
+
+  std::map<WidgetHandle, std::string> names;
+  std::vector<std::string> events;
+};
+
+// The window of a widget, and the Win32 object behind a main window.
+HWND WindowOf(WidgetHandle widget);
+CWin32MainWindow &Win32(CMainWindowInterface &window);
+HWND WindowOf(CMainWindowInterface &window);
+
+bool IsClassRegistered(const char *name);
+// The WS_VISIBLE bit of the window itself, whatever its parents show.
+bool HasVisibleStyle(HWND window);
+
+class Win32WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  // Fails the test when a message box was shown that the test did not take.
+  void TearDown() override;
+
+  std::unique_ptr<CMainWindowInterface> MakeWindow(int x = 40, int y = 50, int width = 320, int height = 240,
+                                                   const char *title = "Test Window");
+  // Runs the pump until the queue is empty or the quit request came; returns
+  // whether it came.
+  bool Pump();
+  std::vector<CapturedMessageBox> TakeMessageBoxes();
+
+  std::unique_ptr<CApplicationHandlerInterface> handler;
+};
+
+// Records the size that the first window created on this thread while it
+// lives was asked for (a control may create windows of its own after that).
+class CreationSizeRecorder {
+ public:
+  CreationSizeRecorder();
+  ~CreationSizeRecorder();
+  // 0, 0 when no window was created.
+  SIZE FirstRequested() const;
+
+ private:
+  HHOOK hook;
+};
+
+// A focused window of its own that takes keyboard input and swallows it, so
+// that keys pressed through the input queue reach no other window (an Alt
+// press and release would open a window's system menu, a modal loop).
+class KeyInputSink {
+ public:
+  KeyInputSink();
+  // Delivers and swallows what arrived, then goes.
+  ~KeyInputSink();
+
+ private:
+  HWND window;
+};
+
+// Vetoes the creation of every window on this thread while it lives.
+class WindowCreationBlocker {
+ public:
+  WindowCreationBlocker();
+  ~WindowCreationBlocker();
+
+ private:
+  HHOOK hook;
+};
