@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -6,9 +7,12 @@
 
 namespace {
 
+// The region's size from its own bounds, in 64 bits: bounds at the ends of the
+// int range must not overflow.
 bool RegionFitsOutput(const RegionOfInterest &region, const CRasterImage &input, const CRasterImage &output) {
-  return region.maxX - region.minX + 1 == output.width && region.maxY - region.minY + 1 == output.height &&
-         input.type == output.type;
+  const std::int64_t regionWidth = std::int64_t{region.maxX} - region.minX + 1;
+  const std::int64_t regionHeight = std::int64_t{region.maxY} - region.minY + 1;
+  return regionWidth == output.width && regionHeight == output.height && input.type == output.type;
 }
 
 bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -130,6 +131,9 @@ const RefusedCopy kRefusedCopies[] = {
     {"CutOutReachingRow480", 640, 480, eGray8, 10, 10, eGray8, Region(10, 471, 19, 480), false, kRoiOutside},
     {"CutOutLeftOfImage", 640, 480, eRGB24Planar, 10, 10, eRGB24Planar, Region(-1, 5, 8, 14), false, kRoiOutside},
     {"CutOutAboveImage", 640, 480, eGray8, 10, 10, eGray8, Region(10, -3, 19, 6), false, kRoiOutside},
+    // A size taken from bounds at the ends of the int range does not overflow.
+    {"CutOutSpanningTheIntRange", 640, 480, eGray8, 10, 10, eGray8, Region(INT_MIN, 5, INT_MAX, 14), false,
+     kRoiMismatch},
     // Neither fits the output nor lies inside: the size test comes first.
     {"CutOutNeitherFitsNorInside", 640, 480, eGray8, 10, 10, eGray8, Region(635, 5, 650, 14), false, kRoiMismatch},
     {"WholeImageOtherWidth", 640, 480, eGray8, 639, 480, eGray8, std::nullopt, false, kImageMismatch},
