@@ -3,6 +3,7 @@
 // or drag out a rectangle with the left mouse button. The rectangle's frame
 // is drawn into the bitmap and removed by copying the clean picture back.
 
+#include <cstdint>
 #include <cstring>
 
 #include "gui/win32/DibPixels.h"
@@ -74,11 +75,13 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
   info.bmiHeader.biClrUsed = 0;
   info.bmiHeader.biClrImportant = 0;
 
-  // A negative height would ask for a top-down bitmap; no size <= 0 can be
-  // shown, so such an image fails as CreateDIBSection does for size 0.
+  // Sizes of 0 make CreateDIBSection fail; a negative height would ask for a
+  // top-down bitmap, and a bitmap larger than this process can address
+  // could not be copied. None of these is asked for: each fails the same way.
   void *bits = nullptr;
   HBITMAP dibSection = nullptr;
-  if (width > 0 && height > 0)
+  const std::int64_t size = DibSize(width, height);
+  if (size > 0 && static_cast<std::uint64_t>(size) <= PTRDIFF_MAX)
     dibSection = CreateDIBSection(imageWindow.windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (dibSection == nullptr || bits == nullptr) {
     if (dibSection != nullptr) DeleteObject(dibSection);
