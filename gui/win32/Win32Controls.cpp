@@ -10,8 +10,8 @@
 namespace {
 
 bool HasText(const CWin32Widget *widget) {
-  return widget != nullptr && (widget->kind == eButton || widget->kind == eLabel || widget->kind == eCheckBox ||
-                               widget->kind == eTextEdit);
+  return widget != nullptr &&
+         (widget->kind == eButton || widget->kind == eLabel || widget->kind == eCheckBox || widget->kind == eTextEdit);
 }
 
 // Control identifiers are index + 1, and the dialog-item functions find a
@@ -20,8 +20,8 @@ int IdentifierOf(const CWin32Widget &widget) { return widget.index + 1; }
 
 }  // namespace
 
-HWND CWin32MainWindow::CreateControl(const char *className, const char *text, DWORD style, DWORD exStyle, int x,
-                                     int y, int width, int height, WidgetHandle parent, const char *failureText) {
+HWND CWin32MainWindow::CreateControl(const char *className, const char *text, DWORD style, DWORD exStyle, int x, int y,
+                                     int width, int height, WidgetHandle parent, const char *failureText) {
   const auto identifier = static_cast<INT_PTR>(widgets.size() + 1);
   HWND control = CreateWindowExA(exStyle, className, text, style, x, y, width, height, ParentWindowOf(parent),
                                  reinterpret_cast<HMENU>(identifier), moduleHandle, this);
@@ -44,8 +44,8 @@ WidgetHandle CWin32MainWindow::AddButton(int x, int y, int width, int height, co
 }
 
 WidgetHandle CWin32MainWindow::AddLabel(int x, int y, int width, int height, const char *text, WidgetHandle parent) {
-  HWND control = CreateControl("STATIC", text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, x, y, width, height,
-                               parent, "Couldn't create label.");
+  HWND control = CreateControl("STATIC", text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, x, y, width, height, parent,
+                               "Couldn't create label.");
   return control != nullptr ? AppendControl(eLabel, control) : nullptr;
 }
 
@@ -59,10 +59,9 @@ WidgetHandle CWin32MainWindow::AddCheckBox(int x, int y, int width, int height, 
   return handle;
 }
 
-WidgetHandle CWin32MainWindow::AddTextEdit(int x, int y, int width, int height, const char *text,
-                                           WidgetHandle parent) {
-  HWND control = CreateControl("Edit", text, WS_CHILD | WS_VISIBLE | WS_BORDER, WS_EX_STATICEDGE, x, y, width,
-                               height, parent, "Couldn't create text edit.");
+WidgetHandle CWin32MainWindow::AddTextEdit(int x, int y, int width, int height, const char *text, WidgetHandle parent) {
+  HWND control = CreateControl("Edit", text, WS_CHILD | WS_VISIBLE | WS_BORDER, WS_EX_STATICEDGE, x, y, width, height,
+                               parent, "Couldn't create text edit.");
   return control != nullptr ? AppendControl(eTextEdit, control) : nullptr;
 }
 
@@ -70,8 +69,8 @@ WidgetHandle CWin32MainWindow::AddTextEdit(int x, int y, int width, int height, 
 // minimum and maximum are cut to their low 16 bits.
 WidgetHandle CWin32MainWindow::AddTrackbar(int x, int y, int width, int height, int minimum, int maximum, int step,
                                            int position, WidgetHandle parent) {
-  HWND control = CreateControl("msctls_trackbar32", "Trackbar", WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, 0, x, y,
-                               width, height, parent, "Couldn't create text edit.");
+  HWND control = CreateControl("msctls_trackbar32", "Trackbar", WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, 0, x, y, width,
+                               height, parent, "Couldn't create text edit.");
   if (control == nullptr) return nullptr;
   SendMessageA(control, TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
   SendMessageA(control, TBM_SETPAGESIZE, 0, step);
@@ -84,8 +83,8 @@ WidgetHandle CWin32MainWindow::AddTrackbar(int x, int y, int width, int height, 
 // width. The height argument is not used.
 WidgetHandle CWin32MainWindow::AddComboBox(int x, int y, int width, int /*height*/, int itemCount,
                                            const char *const *items, int selectedIndex, WidgetHandle parent) {
-  HWND control = CreateControl("combobox", "ComboBox", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, x,
-                               y, width, 2 * width, parent, "Couldn't create text edit.");
+  HWND control = CreateControl("combobox", "ComboBox", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, x, y,
+                               width, 2 * width, parent, "Couldn't create text edit.");
   if (control == nullptr) return nullptr;
   for (int item = 0; item < itemCount; ++item)
     SendMessageA(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[item]));

@@ -45,8 +45,7 @@ CWin32MainWindow::CWin32MainWindow(int x, int y, int width, int height, const ch
 }
 
 bool CWin32MainWindow::RegisterWindowClasses() {
-  if (!RegisterWindowClass(kMainWindowClass, CS_HREDRAW | CS_VREDRAW, GetSysColorBrush(COLOR_BTNFACE),
-                           moduleHandle)) {
+  if (!RegisterWindowClass(kMainWindowClass, CS_HREDRAW | CS_VREDRAW, GetSysColorBrush(COLOR_BTNFACE), moduleHandle)) {
     ShowCreationFailure("Failed To Register The MainWindow Class.");
     return false;
   }
@@ -74,9 +73,10 @@ void CWin32MainWindow::CreateFrameWindow(int x, int y, int width, int height, co
     rectangle.right -= rectangle.left;
     rectangle.left = 0;
   }
-  windowHandle = CreateWindowExA(kFrameExStyle, kMainWindowClass, title, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kFrameStyle,
-                                 rectangle.left, rectangle.top, rectangle.right - rectangle.left,
-                                 rectangle.bottom - rectangle.top, nullptr, nullptr, moduleHandle, this);
+  windowHandle =
+      CreateWindowExA(kFrameExStyle, kMainWindowClass, title, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kFrameStyle,
+                      rectangle.left, rectangle.top, rectangle.right - rectangle.left, rectangle.bottom - rectangle.top,
+                      nullptr, nullptr, moduleHandle, this);
   if (windowHandle == nullptr) {
     ShowCreationFailure("Couldn't create window.");
     return;

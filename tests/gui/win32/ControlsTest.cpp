@@ -53,8 +53,7 @@ TEST_F(Controls, EachKindIsASystemControlWithItsTextStyleAndIdentifier) {
       {window->AddCheckBox(10, 70, 80, 20, "Tick", false, nullptr), "Button", "Tick", BS_AUTOCHECKBOX, 0},
       // The edit control turns its border style into an edge of its own.
       {window->AddTextEdit(10, 100, 80, 20, "Typed", nullptr), "Edit", "Typed", 0, WS_EX_STATICEDGE},
-      {window->AddTrackbar(10, 130, 150, 30, 0, 10, 1, 5, nullptr), "msctls_trackbar32", "Trackbar", TBS_AUTOTICKS,
-       0},
+      {window->AddTrackbar(10, 130, 150, 30, 0, 10, 1, 5, nullptr), "msctls_trackbar32", "Trackbar", TBS_AUTOTICKS, 0},
       // The combo box hands its scroll bar style on to its list.
       {window->AddComboBox(10, 170, 100, 25, 2, items, 0, nullptr), "ComboBox", "ComboBox", CBS_DROPDOWNLIST, 0},
   };
@@ -261,8 +260,7 @@ const char *const kItems[] = {"a", "b"};
 const FailureCase kFailures[] = {
     {"Button", [](CMainWindowInterface &w) { return w.AddButton(0, 0, 50, 20, "b", nullptr); },
      "Couldn't create button."},
-    {"Label", [](CMainWindowInterface &w) { return w.AddLabel(0, 0, 50, 20, "l", nullptr); },
-     "Couldn't create label."},
+    {"Label", [](CMainWindowInterface &w) { return w.AddLabel(0, 0, 50, 20, "l", nullptr); }, "Couldn't create label."},
     {"CheckBox", [](CMainWindowInterface &w) { return w.AddCheckBox(0, 0, 50, 20, "c", true, nullptr); },
      "Couldn't create check box."},
     {"TextEdit", [](CMainWindowInterface &w) { return w.AddTextEdit(0, 0, 50, 20, "t", nullptr); },

@@ -68,13 +68,13 @@ TEST_P(KeyTranslation, ReportsTheCharacterTheKeyProduces) {
   }
   SetShift(false);
   const std::string code = std::to_string(key.expected);
-  EXPECT_THAT(events.Take(), ElementsAre("KeyDown image " + code, "KeyUp image " + code, "KeyDown gl " + code,
-                                         "KeyUp gl " + code));
+  EXPECT_THAT(events.Take(),
+              ElementsAre("KeyDown image " + code, "KeyUp image " + code, "KeyDown gl " + code, "KeyUp gl " + code));
 }
 
 const KeyCase kKeys[] = {
-    {"ShiftA", 'A', true, 'A'},   {"PlainA", 'A', false, 'a'}, {"ShiftDigit", '1', true, '!'},
-    {"Space", VK_SPACE, false, ' '}, {"LeftArrow", VK_LEFT, false, 0}, {"FunctionKey", VK_F1, false, 0},
+    {"ShiftA", 'A', true, 'A'},        {"PlainA", 'A', false, 'a'},      {"ShiftDigit", '1', true, '!'},
+    {"Space", VK_SPACE, false, ' '},   {"LeftArrow", VK_LEFT, false, 0}, {"FunctionKey", VK_F1, false, 0},
     {"ShiftAlone", VK_SHIFT, true, 0},
 };
 
@@ -113,16 +113,16 @@ TEST_F(DrawnWindowEvents, SelectionReportComesBeforeTheRelease) {
     SendMessageA(WindowOf(target), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 8));
     SendMessageA(WindowOf(target), WM_LBUTTONUP, 0, MAKELPARAM(9, 8));
   }
-  EXPECT_THAT(events.Take(), ElementsAre("MouseDown image 0 3 4", "MouseMove image 9 8", "RectSelected image 3 4 9 8",
-                                         "MouseUp image 0 9 8", "MouseDown gl 0 3 4", "MouseMove gl 9 8",
-                                         "MouseUp gl 0 9 8"));
+  EXPECT_THAT(events.Take(),
+              ElementsAre("MouseDown image 0 3 4", "MouseMove image 9 8", "RectSelected image 3 4 9 8",
+                          "MouseUp image 0 9 8", "MouseDown gl 0 3 4", "MouseMove gl 9 8", "MouseUp gl 0 9 8"));
 }
 
 // A press gives the window the keyboard focus, with or without a callback,
 // so that the keys that follow are reported for it.
 TEST_F(DrawnWindowEvents, PressesTakeTheKeyboardFocus) {
-  for (CMainWindowEventInterface *callback : {static_cast<CMainWindowEventInterface *>(&events),
-                                              static_cast<CMainWindowEventInterface *>(nullptr)}) {
+  for (CMainWindowEventInterface *callback :
+       {static_cast<CMainWindowEventInterface *>(&events), static_cast<CMainWindowEventInterface *>(nullptr)}) {
     window->SetEventCallback(callback);
     for (UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
       for (WidgetHandle target : {image, openGL}) {
@@ -142,8 +142,8 @@ TEST_F(DrawnWindowEvents, PressesTakeTheKeyboardFocus) {
 TEST_F(DrawnWindowEvents, NothingIsReportedWithoutCallback) {
   window->SetEventCallback(nullptr);
   for (WidgetHandle target : {image, openGL}) {
-    for (UINT message : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_KEYDOWN,
-                         WM_KEYUP})
+    for (UINT message :
+         {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_KEYDOWN, WM_KEYUP})
       SendMessageA(WindowOf(target), message, 0, MAKELPARAM(5, 5));
   }
   window->SetEventCallback(&events);
@@ -168,8 +168,7 @@ TEST_F(DrawnWindowEvents, ControlsAfterDrawnWindowsKeepIdentifierIndexPlusOne) {
   EXPECT_THAT(events.Take(), ElementsAre("ValueChanged check 0"));
 
   // Identifiers that fall on an image or OpenGL window name no control.
-  for (int identifier : {2, 3})
-    SendMessageA(WindowOf(*window), WM_COMMAND, MAKEWPARAM(identifier, BN_CLICKED), 0);
+  for (int identifier : {2, 3}) SendMessageA(WindowOf(*window), WM_COMMAND, MAKEWPARAM(identifier, BN_CLICKED), 0);
   EXPECT_THAT(events.Take(), IsEmpty());
 }
 

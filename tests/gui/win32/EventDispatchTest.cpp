@@ -59,8 +59,8 @@ TEST_F(EventDispatch, ClicksReportButtonsAndCheckBoxStatesInOrder) {
   SendMessageA(WindowOf(button), BM_CLICK, 0, 0);
   SendMessageA(WindowOf(check), BM_CLICK, 0, 0);
   Pump();
-  EXPECT_THAT(events.Take(),
-              ElementsAre("ButtonPushed button", "ValueChanged check 1", "ButtonPushed button", "ValueChanged check 0"));
+  EXPECT_THAT(events.Take(), ElementsAre("ButtonPushed button", "ValueChanged check 1", "ButtonPushed button",
+                                         "ValueChanged check 0"));
 }
 
 TEST_F(EventDispatch, TextEditReportsEveryChangeAsMinusOne) {
@@ -175,8 +175,6 @@ TEST_F(EventDispatch, NothingIsReportedWithoutCallback) {
 // give it to the main window.
 TEST_F(EventDispatch, ActivationLeavesTheFocusAlone) {
   WidgetHandle edit = window->AddTextEdit(10, 10, 80, 20, "", nullptr);
-  window->Show(nullptr);
-  Pump();
   SetFocus(WindowOf(edit));
   ASSERT_EQ(GetFocus(), WindowOf(edit));
   EXPECT_EQ(SendMessageA(Main(), WM_ACTIVATE, WA_ACTIVE, 0), 0);

@@ -275,7 +275,8 @@ TEST_F(MainWindow, DestroysWidgetsLastAddedFirstAndThenItself) {
   UnhookWindowsHookEx(hook);
   // The system may destroy windows of its own on the way (input method
   // windows go with the thread's last top-level window).
-  std::erase_if(destroyedWindows, [&](HWND destroyed) { return std::ranges::find(expected, destroyed) == expected.end(); });
+  std::erase_if(destroyedWindows,
+                [&](HWND destroyed) { return std::ranges::find(expected, destroyed) == expected.end(); });
   EXPECT_EQ(destroyedWindows, expected);
 }
 
@@ -288,8 +289,8 @@ TEST_F(MainWindow, ReportsWindowsAndClassesThatCouldNotBeReleased) {
   ASSERT_TRUE(UnregisterClassA("ImageWindow", GetModuleHandleA(nullptr)));
 
   window.reset();
-  EXPECT_THAT(TakeMessageBoxes(), ElementsAre(ShutdownFailure("Could Not Release hWnd."),
-                                              ShutdownFailure("Could Not Unregister Class.")));
+  EXPECT_THAT(TakeMessageBoxes(),
+              ElementsAre(ShutdownFailure("Could Not Release hWnd."), ShutdownFailure("Could Not Unregister Class.")));
   EXPECT_FALSE(IsClassRegistered("MainWindow")) << "destruction goes on after a failure";
   EXPECT_EQ(CWin32MainWindow::WindowCount(), 0);
 }
