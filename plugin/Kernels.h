@@ -30,8 +30,12 @@ using GreyFromPlanarKernel = void (*)(const std::uint8_t *red, const std::uint8_
 //  dilation: out[x] = 255 when a byte of columns max(1,x-1)..min(width-2,x+1)
 //            of the three rows is nonzero, else 0 (the first and last
 //            column are never sources).
+// scratch holds at least width + kMorphologyScratchExtra bytes that the
+// kernel may overwrite.
 using MorphologyRowKernel = void (*)(const std::uint8_t *above, const std::uint8_t *row,
-                                     const std::uint8_t *below, std::uint8_t *out, int width);
+                                     const std::uint8_t *below, std::uint8_t *out, int width,
+                                     std::uint8_t *scratch);
+inline constexpr int kMorphologyScratchExtra = 2;
 
 struct KernelSet {
   const char *name;
@@ -53,15 +57,23 @@ void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, c
 void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                             std::uint8_t *grey, int count);
 void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-              int width);
+              int width, std::uint8_t *scratch);
 void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-               int width);
-// Scalar erosion and dilation of the columns first..last of one row only
-// (1 <= first, last <= width-2), for the vector kernels' row ends.
-void ErodeColumns(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                  std::uint8_t *out, int first, int last);
-void DilateColumns(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                   std::uint8_t *out, int width, int first, int last);
+               int width, std::uint8_t *scratch);
+// The two passes of the vector morphology kernels, for the row ends that a
+// full vector no longer covers: first each column of the three rows is
+// combined, then each pixel with its left and right neighbour.
+//  columns[x] = the smallest of above[x], row[x], below[x]      (erosion)
+//  columns[x] = above[x] | row[x] | below[x]                     (dilation)
+//  out[x] = 255 when columns[x-1], columns[x], columns[x+1] are all nonzero
+//           (erosion) / one of them is nonzero (dilation), else 0
+// each for x in [from, to).
+void ColumnMinimum(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
+                   std::uint8_t *columns, int from, int to);
+void ColumnUnion(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
+                 std::uint8_t *columns, int from, int to);
+void AllThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to);
+void AnyOfThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to);
 extern const KernelSet kKernels;
 }  // namespace Scalar
 
@@ -75,9 +87,9 @@ void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, c
 void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                             std::uint8_t *grey, int count);
 void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-              int width);
+              int width, std::uint8_t *scratch);
 void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-               int width);
+               int width, std::uint8_t *scratch);
 extern const KernelSet kKernels;
 }  // namespace Sse2
 
@@ -90,9 +102,9 @@ void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, c
 void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                             std::uint8_t *grey, int count);
 void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-              int width);
+              int width, std::uint8_t *scratch);
 void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-               int width);
+               int width, std::uint8_t *scratch);
 extern const KernelSet kKernels;
 }  // namespace Avx2
 #endif

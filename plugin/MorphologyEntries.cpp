@@ -16,17 +16,17 @@ enum class Operation { eErosion, eDilation };
 // Erosion decides the pixels of rows 1..height-2; rows 0 and height-1 stay
 // cleared.
 void ErodeOutputRow(const KernelSet &kernels, const std::uint8_t *above, const std::uint8_t *row,
-                    const std::uint8_t *below, std::uint8_t *out, int width) {
+                    const std::uint8_t *below, std::uint8_t *out, int width, std::uint8_t *scratch) {
   if (width < 3 || above == nullptr || below == nullptr)
     std::memset(out, 0, width);
   else
-    kernels.erodeRow(above, row, below, out, width);
+    kernels.erodeRow(above, row, below, out, width, scratch);
 }
 
 // Dilation spreads only rows 1..height-2; the others count as zero rows.
 void DilateOutputRow(const KernelSet &kernels, const std::uint8_t *above, const std::uint8_t *row,
                      const std::uint8_t *below, std::uint8_t *out, int width, int y, int height,
-                     const std::uint8_t *zeroRow) {
+                     const std::uint8_t *zeroRow, std::uint8_t *scratch) {
   auto source = [&](const std::uint8_t *rowOf, int rowY) { return rowY >= 1 && rowY <= height - 2 ? rowOf : zeroRow; };
   above = source(above, y - 1);
   row = source(row, y);
@@ -34,7 +34,7 @@ void DilateOutputRow(const KernelSet &kernels, const std::uint8_t *above, const 
   if (width < 3 || (above == zeroRow && row == zeroRow && below == zeroRow))
     std::memset(out, 0, width);
   else
-    kernels.dilateRow(above, row, below, out, width);
+    kernels.dilateRow(above, row, below, out, width, scratch);
 }
 
 // Writes every output row from the three input rows around it. When the
@@ -43,12 +43,14 @@ void DilateOutputRow(const KernelSet &kernels, const std::uint8_t *above, const 
 // written nothing, when the row buffers cannot be allocated.
 bool RunWholeImage(Operation operation, const CRasterImage &input, CRasterImage &output) {
   const int width = input.width, height = input.height;
-  std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[3 * static_cast<std::size_t>(width)]);
+  const std::size_t rowBytes = static_cast<std::size_t>(width);
+  std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[4 * rowBytes + kMorphologyScratchExtra]);
   if (rows == nullptr) return false;
   std::uint8_t *zeroRow = rows.get();
-  std::uint8_t *previousCopy = zeroRow + width;
-  std::uint8_t *currentCopy = previousCopy + width;
-  std::memset(zeroRow, 0, width);
+  std::uint8_t *previousCopy = zeroRow + rowBytes;
+  std::uint8_t *currentCopy = previousCopy + rowBytes;
+  std::uint8_t *scratch = currentCopy + rowBytes;
+  std::memset(zeroRow, 0, rowBytes);
 
   const KernelSet &kernels = ActiveKernels();
   const bool inPlace = input.pixels == output.pixels;
@@ -60,9 +62,9 @@ bool RunWholeImage(Operation operation, const CRasterImage &input, CRasterImage 
     const std::uint8_t *below = y + 1 == height ? nullptr : inputRow(y + 1);
     std::uint8_t *out = output.pixels + static_cast<std::ptrdiff_t>(y) * width;
     if (operation == Operation::eErosion)
-      ErodeOutputRow(kernels, above, row, below, out, width);
+      ErodeOutputRow(kernels, above, row, below, out, width, scratch);
     else
-      DilateOutputRow(kernels, above, row, below, out, width, y, height, zeroRow);
+      DilateOutputRow(kernels, above, row, below, out, width, y, height, zeroRow, scratch);
     std::swap(previousCopy, currentCopy);
   }
   return true;

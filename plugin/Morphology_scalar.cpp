@@ -2,19 +2,22 @@
 
 namespace KivoPlugin::Scalar {
 
-void ErodeColumns(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                  std::uint8_t *out, int first, int last) {
-  for (int x = first; x <= last; ++x) {
+// The rows as the toolkit's scan decides them, stated directly: erosion by
+// the nine bytes of the block, dilation by the source columns 1..width-2.
+void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+              int width, std::uint8_t *) {
+  out[0] = 0;
+  for (int x = 1; x <= width - 2; ++x) {
     bool allSet = true;
     for (int c = x - 1; c <= x + 1; ++c) allSet = allSet && above[c] != 0 && row[c] != 0 && below[c] != 0;
     out[x] = allSet ? 255 : 0;
   }
+  out[width - 1] = 0;
 }
 
-void DilateColumns(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                   std::uint8_t *out, int width, int first, int last) {
-  for (int x = first; x <= last; ++x) {
-    // Columns 0 and width-1 lie outside the scan and are never sources.
+void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+               int width, std::uint8_t *) {
+  for (int x = 0; x < width; ++x) {
     const int from = x - 1 < 1 ? 1 : x - 1;
     const int to = x + 1 > width - 2 ? width - 2 : x + 1;
     bool anySet = false;
@@ -23,16 +26,25 @@ void DilateColumns(const std::uint8_t *above, const std::uint8_t *row, const std
   }
 }
 
-void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-              int width) {
-  out[0] = 0;
-  ErodeColumns(above, row, below, out, 1, width - 2);
-  out[width - 1] = 0;
+void ColumnMinimum(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
+                   std::uint8_t *columns, int from, int to) {
+  for (int x = from; x < to; ++x) {
+    const std::uint8_t upper = above[x] < row[x] ? above[x] : row[x];
+    columns[x] = upper < below[x] ? upper : below[x];
+  }
 }
 
-void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-               int width) {
-  DilateColumns(above, row, below, out, width, 0, width - 1);
+void ColumnUnion(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
+                 std::uint8_t *columns, int from, int to) {
+  for (int x = from; x < to; ++x) columns[x] = above[x] | row[x] | below[x];
+}
+
+void AllThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to) {
+  for (int x = from; x < to; ++x) out[x] = columns[x - 1] != 0 && columns[x] != 0 && columns[x + 1] != 0 ? 255 : 0;
+}
+
+void AnyOfThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to) {
+  for (int x = from; x < to; ++x) out[x] = (columns[x - 1] | columns[x] | columns[x + 1]) != 0 ? 255 : 0;
 }
 
 }  // namespace KivoPlugin::Scalar

@@ -271,11 +271,12 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
     }
     if (n < 3) continue;
     randomize(a, true), randomize(b, true), randomize(c, true);
-    scalar.erodeRow(a.data(), b.data(), c.data(), expected.data(), n);
-    kernels.erodeRow(a.data(), b.data(), c.data(), actual.data(), n);
+    std::vector<std::uint8_t> scratch(n + KivoPlugin::kMorphologyScratchExtra);
+    scalar.erodeRow(a.data(), b.data(), c.data(), expected.data(), n, scratch.data());
+    kernels.erodeRow(a.data(), b.data(), c.data(), actual.data(), n, scratch.data());
     EXPECT_EQ(actual, expected) << "erosion row, " << at;
-    scalar.dilateRow(a.data(), b.data(), c.data(), expected.data(), n);
-    kernels.dilateRow(a.data(), b.data(), c.data(), actual.data(), n);
+    scalar.dilateRow(a.data(), b.data(), c.data(), expected.data(), n, scratch.data());
+    kernels.dilateRow(a.data(), b.data(), c.data(), actual.data(), n, scratch.data());
     EXPECT_EQ(actual, expected) << "dilation row, " << at;
   }
 }
