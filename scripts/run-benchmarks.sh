@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds a native Release configuration with the benchmarks and runs them:
+# the toolkit's operations and the demo's pipeline with the built-in code and
+# with the performance plug-in, OpenCV's pipeline (when libopencv-dev is
+# installed), a streaming read and a memcpy of the frame, all in one run.
+# The output ends with a summary in fixed columns (medians, ns per pixel,
+# ratios against the targets). Extra arguments go to the benchmark program,
+# e.g. scripts/run-benchmarks.sh --benchmark_filter=scene/640x480
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=build/benchmarks
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target kivo_benchmarks KivoPerformanceLib
+# Colour codes off, so that the output of two runs can be compared as text.
+exec "$build_dir/bin/kivo_benchmarks" --benchmark_color=false "$@"
