@@ -109,9 +109,8 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
 
 WidgetHandle CWin32MainWindow::AddImageWindow(int x, int y, int width, int height, WidgetHandle parent) {
   auto imageWindow = std::make_unique<CWin32ImageWindow>();
-  imageWindow->windowHandle =
-      CreateWindowExA(0, "ImageWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, width, height,
-                      ParentWindowOf(parent), nullptr, moduleHandle, this);
+  imageWindow->windowHandle = CreateWindowExA(0, "ImageWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y,
+                                              width, height, ParentWindowOf(parent), nullptr, moduleHandle, this);
   if (imageWindow->windowHandle == nullptr) {
     ShowCreationFailure("Couldn't create image window.");
     return nullptr;

@@ -35,9 +35,8 @@ CWin32OpenGLWindow *AsOpenGLWindow(WidgetHandle widget) {
 // After a successful call the new window's context is current on this thread.
 WidgetHandle CWin32MainWindow::AddOpenGLWindow(int x, int y, int width, int height, WidgetHandle parent) {
   auto openGLWindow = std::make_unique<CWin32OpenGLWindow>();
-  openGLWindow->windowHandle =
-      CreateWindowExA(0, "ImageWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, width, height,
-                      ParentWindowOf(parent), nullptr, moduleHandle, this);
+  openGLWindow->windowHandle = CreateWindowExA(0, "ImageWindow", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y,
+                                               width, height, ParentWindowOf(parent), nullptr, moduleHandle, this);
   if (openGLWindow->windowHandle == nullptr) {
     ShowCreationFailure("Couldn't create image window.");
     return nullptr;

@@ -42,7 +42,8 @@ class Dib {
 };
 
 TEST(DibStride, RowsAreThreeBytesPerPixelRaisedToAMultipleOfFour) {
-  const std::pair<int, std::int64_t> cases[] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {640, 1920}, {0, 0}, {-7, 0}};
+  const std::pair<int, std::int64_t> cases[] = {{1, 4},  {2, 8},      {3, 12}, {4, 12},
+                                                {5, 16}, {640, 1920}, {0, 0},  {-7, 0}};
   for (const auto &[width, stride] : cases) EXPECT_EQ(DibStride(width), stride) << "width " << width;
   EXPECT_EQ(DibStride(INT32_MAX), (3 * std::int64_t{INT32_MAX} + 3) / 4 * 4) << "no 32-bit overflow";
   EXPECT_EQ(DibSize(5, 3), 48);
@@ -128,24 +129,29 @@ TEST_P(DrawSelectionFrameTest, PaintsExactlyTheOutline) {
     for (std::int64_t i = 3 * c.width; i < stride; ++i) EXPECT_EQ(dib.bytes[row * stride + i], Dib::kUntouched);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, DrawSelectionFrameTest,
-    ::testing::Values(
-        // Right and bottom edges lie one pixel inside maxX and maxY.
-        FrameCase{"DragAcrossThePicture", 20, 50, 5, 20, 10, 40, {{5, 20, 9, 20}, {5, 39, 9, 39}, {5, 21, 5, 38}, {9, 21, 9, 38}}},
-        // The bottom edge would be the row above the picture.
-        FrameCase{"AlongTopRowDrawsOnlyTheTopEdge", 10, 6, 2, 0, 8, 0, {{2, 0, 7, 0}}},
-        FrameCase{"EqualRowsDrawTheRowAboveTooAndNoSides", 10, 6, 2, 3, 8, 3, {{2, 3, 7, 3}, {2, 2, 7, 2}}},
-        FrameCase{"EqualColumnsDrawTwoAdjacentSidesOnly", 10, 9, 4, 2, 4, 6, {{3, 3, 3, 5}, {4, 3, 4, 5}}},
-        FrameCase{"ColumnZeroHasNoSideLeftOfThePicture", 10, 9, 0, 2, 0, 6, {{0, 3, 0, 5}}},
-        FrameCase{"MaximaBeyondThePictureAreClampedToTheLastPixel", 8, 6, 1, 1, 100, 100, {{1, 1, 6, 1}, {1, 4, 6, 4}, {1, 2, 1, 3}, {6, 2, 6, 3}}},
-        FrameCase{"WholePictureFrameStopsInsideTheLastRowAndColumn", 4, 3, 0, 0, 4, 3, {{0, 0, 2, 0}, {0, 1, 2, 1}}},
-        FrameCase{"NegativeMinimaDrawOnlyTheEdgesInside", 8, 6, -3, -2, 5, 4, {{0, 3, 4, 3}, {4, 0, 4, 2}}},
-        FrameCase{"RectangleOutsideThePictureWritesNothing", 8, 6, 9, 7, 12, 10, {}},
-        FrameCase{"RectangleLeftAboveThePictureWritesNothing", 8, 6, -9, -7, -2, -1, {}},
-        FrameCase{"ExtremeCoordinatesDoNotOverflow", 5, 4, INT_MIN, INT_MIN, INT_MAX, INT_MAX, {{0, 2, 3, 2}, {3, 0, 3, 2}}},
-        FrameCase{"OnePixelPicture", 1, 1, 0, 0, 0, 0, {}}),
-    [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+// clang-format off
+const FrameCase kFrames[] = {
+    // Right and bottom edges lie one pixel inside maxX and maxY.
+    {"DragAcrossThePicture", 20, 50, 5, 20, 10, 40,
+     {{5, 20, 9, 20}, {5, 39, 9, 39}, {5, 21, 5, 38}, {9, 21, 9, 38}}},
+    // The bottom edge would be the row above the picture.
+    {"AlongTopRowDrawsOnlyTheTopEdge", 10, 6, 2, 0, 8, 0, {{2, 0, 7, 0}}},
+    {"EqualRowsDrawTheRowAboveTooAndNoSides", 10, 6, 2, 3, 8, 3, {{2, 3, 7, 3}, {2, 2, 7, 2}}},
+    {"EqualColumnsDrawTwoAdjacentSidesOnly", 10, 9, 4, 2, 4, 6, {{3, 3, 3, 5}, {4, 3, 4, 5}}},
+    {"ColumnZeroHasNoSideLeftOfThePicture", 10, 9, 0, 2, 0, 6, {{0, 3, 0, 5}}},
+    {"MaximaBeyondThePictureAreClampedToTheLastPixel", 8, 6, 1, 1, 100, 100,
+     {{1, 1, 6, 1}, {1, 4, 6, 4}, {1, 2, 1, 3}, {6, 2, 6, 3}}},
+    {"WholePictureFrameStopsInsideTheLastRowAndColumn", 4, 3, 0, 0, 4, 3, {{0, 0, 2, 0}, {0, 1, 2, 1}}},
+    {"NegativeMinimaDrawOnlyTheEdgesInside", 8, 6, -3, -2, 5, 4, {{0, 3, 4, 3}, {4, 0, 4, 2}}},
+    {"RectangleOutsideThePictureWritesNothing", 8, 6, 9, 7, 12, 10, {}},
+    {"RectangleLeftAboveThePictureWritesNothing", 8, 6, -9, -7, -2, -1, {}},
+    {"ExtremeCoordinatesDoNotOverflow", 5, 4, INT_MIN, INT_MIN, INT_MAX, INT_MAX, {{0, 2, 3, 2}, {3, 0, 3, 2}}},
+    {"OnePixelPicture", 1, 1, 0, 0, 0, 0, {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Frames, DrawSelectionFrameTest, ::testing::ValuesIn(kFrames),
+                         [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 TEST(DrawSelectionFrame, IgnoresMissingBitsAndEmptyPictures) {
   DrawSelectionFrame(nullptr, 10, 10, 1, 1, 5, 5);

@@ -195,8 +195,8 @@ TEST_F(ImageWindowOnScreen, ShowsGreyAndColourImagesUnscaledAtTheTopLeft) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) {
       unsigned char *pixel = colour.pixels + 3 * (y * 7 + x);
-      pixel[0] = static_cast<unsigned char>(10 + 30 * x);  // red
-      pixel[1] = static_cast<unsigned char>(20 + 40 * y);  // green
+      pixel[0] = static_cast<unsigned char>(10 + 30 * x);           // red
+      pixel[1] = static_cast<unsigned char>(20 + 40 * y);           // green
       pixel[2] = static_cast<unsigned char>(250 - 7 * x - 11 * y);  // blue
     }
 
@@ -237,9 +237,9 @@ TEST_F(ImageWindowOnScreen, DragShowsTheFrameAndReleaseReportsTheRectangleAndRem
   Mouse(WM_LBUTTONUP, 5, 40);
   Pump();
   ExpectPlainPictureWithFrame(nullptr);
-  EXPECT_THAT(events.Take(), ElementsAre("MouseDown image 0 10 20", "MouseMove image 5 40", "MouseMove image 20 30",
-                                         "MouseMove image 5 40", "RectSelected image 5 20 10 40",
-                                         "MouseUp image 0 5 40"));
+  EXPECT_THAT(events.Take(),
+              ElementsAre("MouseDown image 0 10 20", "MouseMove image 5 40", "MouseMove image 20 30",
+                          "MouseMove image 5 40", "RectSelected image 5 20 10 40", "MouseUp image 0 5 40"));
 }
 
 TEST_F(ImageWindowTest, ClickWithoutMovingReportsThePoint) {
@@ -274,9 +274,9 @@ TEST_F(ImageWindowOnScreen, DragBeyondTheEdgeKeepsTheLastPointInside) {
   const RECT lastInside = {10, 10, 30, 15};
   ExpectPlainPictureWithFrame(&lastInside);
   Mouse(WM_LBUTTONUP, -3, 12);
-  EXPECT_THAT(events.Take(), ElementsAre("MouseDown image 0 10 10", "MouseMove image 30 15", "MouseMove image 45 70",
-                                         "MouseMove image -3 12", "RectSelected image 10 10 30 15",
-                                         "MouseUp image 0 -3 12"));
+  EXPECT_THAT(events.Take(),
+              ElementsAre("MouseDown image 0 10 10", "MouseMove image 30 15", "MouseMove image 45 70",
+                          "MouseMove image -3 12", "RectSelected image 10 10 30 15", "MouseUp image 0 -3 12"));
 }
 
 // A press while selecting means the release was missed; the selection is

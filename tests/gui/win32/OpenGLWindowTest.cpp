@@ -3,11 +3,10 @@
 // rendering and presenting, mouse input without selection, the release and
 // every failure message.
 
-#include <windows.h>
 #include <GL/gl.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -19,9 +18,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-CWin32OpenGLWindow &RecordOf(WidgetHandle widget) {
-  return static_cast<CWin32OpenGLWindow &>(*FromHandle(widget));
-}
+CWin32OpenGLWindow &RecordOf(WidgetHandle widget) { return static_cast<CWin32OpenGLWindow &>(*FromHandle(widget)); }
 
 // A hidden main window with event recording; OpenGL windows are added by
 // each test.
@@ -225,15 +222,14 @@ TEST_P(OpenGLCreationFailure, IsReportedAndAddsNoWidget) {
 
 INSTANTIATE_TEST_SUITE_P(
     Win32, OpenGLCreationFailure,
-    ::testing::Values(
-        CreationFault{"NoDeviceContext", "user32.dll", "GetDC", reinterpret_cast<const void *>(&NoWindowDC),
-                      "Couldn't create device context."},
-        CreationFault{"NoPixelFormatFound", "gdi32.dll", "ChoosePixelFormat",
-                      reinterpret_cast<const void *>(&NoPixelFormat), "ERROR: SetPixelFormat failed"},
-        CreationFault{"PixelFormatRefused", "gdi32.dll", "SetPixelFormat",
-                      reinterpret_cast<const void *>(&RefusePixelFormat), "ERROR: SetPixelFormat failed"},
-        CreationFault{"NoRenderingContext", "opengl32.dll", "wglCreateContext",
-                      reinterpret_cast<const void *>(&NoContext), "ERROR: couldn't allocate HGLRC"}),
+    ::testing::Values(CreationFault{"NoDeviceContext", "user32.dll", "GetDC",
+                                    reinterpret_cast<const void *>(&NoWindowDC), "Couldn't create device context."},
+                      CreationFault{"NoPixelFormatFound", "gdi32.dll", "ChoosePixelFormat",
+                                    reinterpret_cast<const void *>(&NoPixelFormat), "ERROR: SetPixelFormat failed"},
+                      CreationFault{"PixelFormatRefused", "gdi32.dll", "SetPixelFormat",
+                                    reinterpret_cast<const void *>(&RefusePixelFormat), "ERROR: SetPixelFormat failed"},
+                      CreationFault{"NoRenderingContext", "opengl32.dll", "wglCreateContext",
+                                    reinterpret_cast<const void *>(&NoContext), "ERROR: couldn't allocate HGLRC"}),
     [](const ::testing::TestParamInfo<CreationFault> &info) { return std::string(info.param.name); });
 
 TEST_F(OpenGLWindowTest, WindowThatCannotBeCreatedIsReported) {
@@ -259,7 +255,8 @@ int WINAPI ReleaseDCThatFails(HWND window, HDC dc) {
 
 TEST_F(OpenGLWindowTest, ReleaseFailuresShareOneMessageAndTheReleaseGoesOn) {
   ASSERT_NE(AddOpenGLWindow(), nullptr);
-  ImportPatch deleteContext("opengl32.dll", "wglDeleteContext", reinterpret_cast<const void *>(&DeleteContextThatFails));
+  ImportPatch deleteContext("opengl32.dll", "wglDeleteContext",
+                            reinterpret_cast<const void *>(&DeleteContextThatFails));
   ImportPatch releaseDC("user32.dll", "ReleaseDC", reinterpret_cast<const void *>(&ReleaseDCThatFails));
   ASSERT_TRUE(deleteContext.Installed() && releaseDC.Installed());
   deleteContextPatch = &deleteContext;
