@@ -399,8 +399,16 @@ TEST_F(ImageWindowTest, ImageWithoutBitmapReportsAndTheNextImageTriesAgain) {
   struct Case {
     const char *name;
     int width, height;
-  } const cases[] = {
-      {"zero width", 0, 5}, {"zero height", 5, 0}, {"negative height", 5, -3}, {"beyond memory", 100000, 100000}};
+  };
+  // CreateDIBSection itself refuses "beyond memory": 2 GB find no room in a
+  // 32-bit process, and 30 GB are more than a DIB section may hold. In a
+  // 32-bit process 30 GB cannot even be addressed and are not asked for.
+  const bool narrow = sizeof(void *) == 4;
+  const Case cases[] = {{"zero width", 0, 5},
+                        {"zero height", 5, 0},
+                        {"negative height", 5, -3},
+                        {"beyond memory", narrow ? 46000 : 100000, narrow ? 15000 : 100000},
+                        {"beyond the address space", 100000, 100000}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SetPlainPicture();
