@@ -10,11 +10,12 @@ __m256i Load(const std::uint8_t *at) { return _mm256_loadu_si256(reinterpret_cas
 
 void Store(std::uint8_t *at, __m256i value) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), value); }
 
-// Two 16-byte loads, one per 128-bit lane.
+// Two 16-byte loads, one per 128-bit lane. Broadcast loads and a blend keep
+// the shuffle unit free for the channel shuffles, which it is busy with.
 __m256i LoadLanes(const std::uint8_t *low, const std::uint8_t *high) {
-  const __m128i lowHalf = _mm_loadu_si128(reinterpret_cast<const __m128i *>(low));
-  const __m128i highHalf = _mm_loadu_si128(reinterpret_cast<const __m128i *>(high));
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(lowHalf), highHalf, 1);
+  const __m256i lowHalf = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(low)));
+  const __m256i highHalf = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(high)));
+  return _mm256_blend_epi32(lowHalf, highHalf, 0xF0);
 }
 
 // Byte shuffles that gather one channel of 16 interleaved pixels (48 bytes in

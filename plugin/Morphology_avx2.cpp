@@ -72,6 +72,59 @@ void ChainOfVectors(const std::uint8_t *above, const std::uint8_t *row, const st
   emit(x, _mm256_set_epi64x(0, 0, 0, columnAfter));
 }
 
+// Sixteen combined columns from x on, in a 128-bit register.
+template <bool kErosion>
+__m128i Columns16(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, int x) {
+  auto load = [](const std::uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
+  const __m128i a = load(above + x), b = load(row + x), c = load(below + x);
+  return kErosion ? _mm_min_epu8(_mm_min_epu8(a, b), c) : _mm_or_si128(_mm_or_si128(a, b), c);
+}
+
+// Sixteen output pixels from their combined columns and the columns just
+// outside them.
+template <bool kErosion>
+void Emit16(std::uint8_t *out, __m128i columns, int columnBefore, int columnAfter) {
+  const __m128i left = _mm_or_si128(_mm_slli_si128(columns, 1), _mm_cvtsi32_si128(columnBefore));
+  const __m128i right = _mm_or_si128(_mm_srli_si128(columns, 1), _mm_slli_si128(_mm_cvtsi32_si128(columnAfter), 15));
+  const __m128i block = kErosion ? _mm_min_epu8(_mm_min_epu8(left, columns), right)
+                                 : _mm_or_si128(_mm_or_si128(left, columns), right);
+  const __m128i set = _mm_andnot_si128(_mm_cmpeq_epi8(block, _mm_setzero_si128()), _mm_set1_epi8(-1));
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(out), set);
+}
+
+// Large buffers of the C runtime start 16 bytes past a 32-byte boundary.
+// When the three rows do and the width is a multiple of 32, sixteen columns
+// at either end go in 128-bit registers, so that the 32-byte loads between
+// them do not straddle cache lines.
+bool StartHalfway(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, int width) {
+  auto halfway = [](const std::uint8_t *at) { return (reinterpret_cast<std::uintptr_t>(at) & 31) == 16; };
+  return width % kLanes == 0 && width >= 2 * kLanes && halfway(above) && halfway(row) && halfway(below);
+}
+
+template <bool kErosion>
+void HalfwayRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+                int width) {
+  __m128i head = Columns16<kErosion>(above, row, below, 0);
+  __m128i tail = Columns16<kErosion>(above, row, below, width - 16);
+  if constexpr (!kErosion) {
+    head = _mm_and_si128(head, _mm_slli_si128(_mm_set1_epi8(-1), 1));
+    tail = _mm_and_si128(tail, _mm_srli_si128(_mm_set1_epi8(-1), 1));
+  }
+  auto column = [&](int x) {
+    const std::uint8_t a = above[x], b = row[x], c = below[x];
+    if constexpr (kErosion) {
+      const std::uint8_t upper = a < b ? a : b;
+      return upper < c ? upper : c;
+    } else {
+      return static_cast<std::uint8_t>(a | b | c);
+    }
+  };
+  Emit16<kErosion>(out, head, 0, column(16));
+  ChainOfVectors<kErosion>(above, row, below, out, 16, width - 16, static_cast<std::uint8_t>(_mm_extract_epi8(head, 15)),
+                           static_cast<std::uint8_t>(_mm_extract_epi8(tail, 0)), false, false);
+  Emit16<kErosion>(out + width - 16, tail, column(width - 17), 0);
+}
+
 // One pass over the row: a chain of vectors as far as full vectors reach,
 // then the scalar passes. The column bytes from the one before the scalar
 // end on are worked out first; they lie in scratch with a zero byte on
@@ -82,6 +135,14 @@ template <bool kErosion>
 void MorphologyRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
                    std::uint8_t *out, int width, std::uint8_t *scratch) {
   const int vectorEnd = width / kLanes * kLanes;
+  if (StartHalfway(above, row, below, width)) {
+    HalfwayRow<kErosion>(above, row, below, out, width);
+    return;
+  }
+  if (vectorEnd == width) {  // no scalar end: the chain reaches the row's last column
+    ChainOfVectors<kErosion>(above, row, below, out, 0, width, 0, 0, !kErosion, !kErosion);
+    return;
+  }
   std::uint8_t *columns = scratch + 1;
   const int tailFrom = vectorEnd == 0 ? 0 : vectorEnd - 1;
   if constexpr (kErosion)

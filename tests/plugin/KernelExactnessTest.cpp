@@ -96,7 +96,16 @@ class PluginExactness : public testing::TestWithParam<InstructionSet> {
   }
   void TearDown() override { KivoPlugin::UseBestInstructionSet(); }
 
+  // Row k of an arena whose rows start on 32-byte boundaries, with room for
+  // 256 bytes and an offset.
+  std::uint8_t *AlignedRow(int k) {
+    constexpr std::size_t kStride = 288;
+    const auto base = (reinterpret_cast<std::uintptr_t>(arena_.data()) + 31) & ~std::uintptr_t{31};
+    return reinterpret_cast<std::uint8_t *>(base) + k * kStride;
+  }
+
   std::mt19937 rng_{20240601u + static_cast<unsigned>(GetParam())};
+  std::vector<std::uint8_t> arena_ = std::vector<std::uint8_t>(3 * 288 + 32);
 };
 
 TEST_P(PluginExactness, ThresholdAgreesAtEveryThreshold) {
@@ -246,7 +255,7 @@ TEST_P(PluginExactness, ErosionAndDilationAgreeOnEverySize) {
 TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
   const KivoPlugin::KernelSet &kernels = KivoPlugin::ActiveKernels();
   const KivoPlugin::KernelSet &scalar = KivoPlugin::Scalar::kKernels;
-  constexpr int kLongest = 200;
+  constexpr int kLongest = 224;  // seven vectors: the 16-column ends around a chain of them
   std::vector<std::uint8_t> a(3 * kLongest), b(kLongest), c(kLongest), expected, actual;
   auto randomize = [&](std::vector<std::uint8_t> &bytes, bool binary) {
     for (auto &byte : bytes) byte = static_cast<std::uint8_t>(binary ? (Uniform(rng_, 0, 5) ? 255 : 0) : Uniform(rng_, 0, 255));
@@ -270,14 +279,24 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
       EXPECT_EQ(actual, expected) << "grey from planar, " << at;
     }
     if (n < 3) continue;
-    randomize(a, true), randomize(b, true), randomize(c, true);
-    std::vector<std::uint8_t> scratch(n + KivoPlugin::kMorphologyScratchExtra);
-    scalar.erodeRow(a.data(), b.data(), c.data(), expected.data(), n, scratch.data());
-    kernels.erodeRow(a.data(), b.data(), c.data(), actual.data(), n, scratch.data());
-    EXPECT_EQ(actual, expected) << "erosion row, " << at;
-    scalar.dilateRow(a.data(), b.data(), c.data(), expected.data(), n, scratch.data());
-    kernels.dilateRow(a.data(), b.data(), c.data(), actual.data(), n, scratch.data());
-    EXPECT_EQ(actual, expected) << "dilation row, " << at;
+    // The three input rows at each alignment that the kernels tell apart: on
+    // a 32-byte boundary, 16 bytes past one (as large buffers of the C
+    // runtime lie) and odd.
+    for (const int offset : {0, 16, 1}) {
+      std::uint8_t *rows[3];
+      for (int k = 0; k < 3; ++k) {
+        rows[k] = AlignedRow(k) + offset;
+        for (int x = 0; x < n; ++x) rows[k][x] = Uniform(rng_, 0, 5) != 0 ? static_cast<std::uint8_t>(Uniform(rng_, 1, 255)) : 0;
+      }
+      std::vector<std::uint8_t> scratch(n + KivoPlugin::kMorphologyScratchExtra);
+      const std::string where = at + ", rows at offset " + std::to_string(offset);
+      scalar.erodeRow(rows[0], rows[1], rows[2], expected.data(), n, scratch.data());
+      kernels.erodeRow(rows[0], rows[1], rows[2], actual.data(), n, scratch.data());
+      EXPECT_EQ(actual, expected) << "erosion row, " << where;
+      scalar.dilateRow(rows[0], rows[1], rows[2], expected.data(), n, scratch.data());
+      kernels.dilateRow(rows[0], rows[1], rows[2], actual.data(), n, scratch.data());
+      EXPECT_EQ(actual, expected) << "dilation row, " << where;
+    }
   }
 }
 
