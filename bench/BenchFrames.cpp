@@ -12,11 +12,13 @@ namespace {
 // Bilinear scaling of an interleaved image, in fixed point (1/256 pixel).
 void ScaleInterleaved(const CRasterImage &source, CRasterImage &target) {
   for (int y = 0; y < target.height; ++y) {
-    const long long sy = static_cast<long long>(y) * 256 * (source.height - 1) / (target.height > 1 ? target.height - 1 : 1);
+    const long long sy =
+        static_cast<long long>(y) * 256 * (source.height - 1) / (target.height > 1 ? target.height - 1 : 1);
     const int y0 = static_cast<int>(sy >> 8), fy = static_cast<int>(sy & 255);
     const int y1 = y0 + 1 < source.height ? y0 + 1 : y0;
     for (int x = 0; x < target.width; ++x) {
-      const long long sx = static_cast<long long>(x) * 256 * (source.width - 1) / (target.width > 1 ? target.width - 1 : 1);
+      const long long sx =
+          static_cast<long long>(x) * 256 * (source.width - 1) / (target.width > 1 ? target.width - 1 : 1);
       const int x0 = static_cast<int>(sx >> 8), fx = static_cast<int>(sx & 255);
       const int x1 = x0 + 1 < source.width ? x0 + 1 : x0;
       for (int c = 0; c < 3; ++c) {

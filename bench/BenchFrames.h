@@ -22,7 +22,7 @@ inline const FrameSize kFrameSizes[] = {{640, 480}, {1920, 1080}, {4096, 3072}};
 struct BenchFrame {
   std::string kind;  // "scene" or "random"
   FrameSize size;
-  std::unique_ptr<CRasterImage> frame;    // interleaved colour, as the demo captures it
+  std::unique_ptr<CRasterImage> frame;  // interleaved colour, as the demo captures it
   // The demo's two working images.
   std::unique_ptr<CRasterImage> result;
   std::unique_ptr<CRasterImage> eroded;

@@ -14,8 +14,8 @@ unsigned StreamingRead(const unsigned char *data, std::size_t size) {
     d = _mm256_or_si256(d, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + i + 96)));
   }
   const __m256i all = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
-  unsigned result = static_cast<unsigned>(_mm256_movemask_epi8(all)) |
-                    static_cast<unsigned>(_mm256_extract_epi32(all, 0));
+  unsigned result =
+      static_cast<unsigned>(_mm256_movemask_epi8(all)) | static_cast<unsigned>(_mm256_extract_epi32(all, 0));
   for (; i < size; ++i) result |= data[i];
   return result;
 }

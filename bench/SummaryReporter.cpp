@@ -29,9 +29,9 @@ Name Split(const std::string &name) {
 
 struct Ratio {
   const char *label;
-  const char *numerator;    // operation/variant
-  const char *denominator;  // operation/variant
-  double target;            // at most this; 0 for none
+  const char *numerator;     // operation/variant
+  const char *denominator;   // operation/variant
+  double target;             // at most this; 0 for none
   bool targetAtLargestSize;  // the target holds at 4096x3072 too
 };
 
@@ -60,15 +60,15 @@ void SummaryReporter::ReportRuns(const std::vector<Run> &runs) {
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
     const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
     if (median || single)
-      medians_[run.run_name.function_name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      medians_[run.run_name.function_name] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
   }
 }
 
 void SummaryReporter::PrintSummary(const RunFacts &facts) const {
   std::printf("\n== kivo benchmark summary, format 1 ==\n");
-  std::printf("plug-in: %s; variants agree: %s; opencv: %s; floor: %s\n",
-              facts.pluginLoaded ? "loaded" : "NOT LOADED", facts.variantsAgree ? "yes" : "NO",
-              facts.openCv ? "single-threaded" : "not built", facts.floorLoads);
+  std::printf("plug-in: %s; variants agree: %s; opencv: %s; floor: %s\n", facts.pluginLoaded ? "loaded" : "NOT LOADED",
+              facts.variantsAgree ? "yes" : "NO", facts.openCv ? "single-threaded" : "not built", facts.floorLoads);
 
   std::printf("\n%-8s %-10s %-16s %-8s %12s %10s\n", "#frame", "size", "operation", "variant", "median_us",
               "ns_per_px");
@@ -93,8 +93,8 @@ void SummaryReporter::PrintSummary(const RunFacts &facts) const {
         const double top = median(frame, size, ratio.numerator), bottom = median(frame, size, ratio.denominator);
         if (top <= 0 || bottom <= 0) continue;
         const double value = top / bottom;
-        const bool judged = ratio.target > 0 && std::string(frame) == "scene" &&
-                            (ratio.targetAtLargestSize || size.width < 4096);
+        const bool judged =
+            ratio.target > 0 && std::string(frame) == "scene" && (ratio.targetAtLargestSize || size.width < 4096);
         char target[16] = "-";
         if (judged) std::snprintf(target, sizeof target, "<=%.2f", ratio.target);
         std::printf("%-8s %-10s %-26s %8.3f %8s %s\n", frame, size.Name().c_str(), ratio.label, value, target,

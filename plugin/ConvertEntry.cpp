@@ -31,8 +31,8 @@ void ConvertRun(const CRasterImage &input, CRasterImage &output, bool quarterWei
 // buffers that overlap without starting at the same byte. When the grey
 // output starts at the colour input's first byte, every pixel is read before
 // any byte in front of it is written, as in the toolkit's own loop.
-extern "C" int KIVO_CDECL Optimized_ConvertImage(const CRasterImage *input, CRasterImage *output,
-                                                 int approximateGray, const RegionOfInterest *region) {
+extern "C" int KIVO_CDECL Optimized_ConvertImage(const CRasterImage *input, CRasterImage *output, int approximateGray,
+                                                 const RegionOfInterest *region) {
   if (!IsWellFormed(input) || !IsWellFormed(output)) return 0;
   if (input->width != output->width || input->height != output->height) return 0;
   if (output->type != eGray8 || input->type == eGray8) return 0;
@@ -44,6 +44,7 @@ extern "C" int KIVO_CDECL Optimized_ConvertImage(const CRasterImage *input, CRas
   }
   const ClampedRegion r = ClampRegion(*region, input->width, input->height);
   if (r.empty) return 1;  // the toolkit converts nothing either
-  for (int y = r.minY; y <= r.maxY; ++y) ConvertRun(*input, *output, quarterWeights, y * input->width + r.minX, r.Width());
+  for (int y = r.minY; y <= r.maxY; ++y)
+    ConvertRun(*input, *output, quarterWeights, y * input->width + r.minX, r.Width());
   return 1;
 }

@@ -6,11 +6,11 @@ namespace KivoPlugin {
 
 namespace {
 
-constexpr unsigned kSse2Bit = 1u << 26;      // leaf 1, edx
-constexpr unsigned kOsxsaveBit = 1u << 27;   // leaf 1, ecx
-constexpr unsigned kAvxBit = 1u << 28;       // leaf 1, ecx
-constexpr unsigned kAvx2Bit = 1u << 5;       // leaf 7, ebx
-constexpr unsigned kXmmYmmStateBits = 0x6;   // XCR0: SSE and AVX register state
+constexpr unsigned kSse2Bit = 1u << 26;     // leaf 1, edx
+constexpr unsigned kOsxsaveBit = 1u << 27;  // leaf 1, ecx
+constexpr unsigned kAvxBit = 1u << 28;      // leaf 1, ecx
+constexpr unsigned kAvx2Bit = 1u << 5;      // leaf 7, ebx
+constexpr unsigned kXmmYmmStateBits = 0x6;  // XCR0: SSE and AVX register state
 
 // XCR0, the register state the operating system saves (needs OSXSAVE).
 unsigned SavedRegisterState() {
@@ -26,8 +26,8 @@ CpuFeatures DetectCpuFeatures() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return features;
   features.sse2 = (edx & kSse2Bit) != 0;
-  const bool osSavesYmm = (ecx & kOsxsaveBit) != 0 && (ecx & kAvxBit) != 0 &&
-                          (SavedRegisterState() & kXmmYmmStateBits) == kXmmYmmStateBits;
+  const bool osSavesYmm =
+      (ecx & kOsxsaveBit) != 0 && (ecx & kAvxBit) != 0 && (SavedRegisterState() & kXmmYmmStateBits) == kXmmYmmStateBits;
   if (osSavesYmm && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) features.avx2 = (ebx & kAvx2Bit) != 0;
   return features;
 }

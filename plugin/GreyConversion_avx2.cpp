@@ -55,8 +55,7 @@ class Deinterleaver {
   }
 
   Channels Split(const std::uint8_t *rgb) const {
-    const __m256i parts[3] = {LoadLanes(rgb, rgb + 48), LoadLanes(rgb + 16, rgb + 64),
-                              LoadLanes(rgb + 32, rgb + 80)};
+    const __m256i parts[3] = {LoadLanes(rgb, rgb + 48), LoadLanes(rgb + 16, rgb + 64), LoadLanes(rgb + 32, rgb + 80)};
     return {Gather(parts, 0), Gather(parts, 1), Gather(parts, 2)};
   }
 
@@ -88,12 +87,10 @@ __m256i WeightedGrey16(__m256i red, __m256i green, __m256i blue) {
   const __m256i redGreenWeights = _mm256_set1_epi32((19235 << 16) | 9797);
   const __m256i blueRoundingWeights = _mm256_set1_epi32((16384 << 16) | 3736);
   const __m256i one = _mm256_set1_epi16(1);
-  const __m256i low =
-      _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(red, green), redGreenWeights),
-                       _mm256_madd_epi16(_mm256_unpacklo_epi16(blue, one), blueRoundingWeights));
-  const __m256i high =
-      _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(red, green), redGreenWeights),
-                       _mm256_madd_epi16(_mm256_unpackhi_epi16(blue, one), blueRoundingWeights));
+  const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(red, green), redGreenWeights),
+                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(blue, one), blueRoundingWeights));
+  const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(red, green), redGreenWeights),
+                                        _mm256_madd_epi16(_mm256_unpackhi_epi16(blue, one), blueRoundingWeights));
   return _mm256_packs_epi32(_mm256_srli_epi32(low, 15), _mm256_srli_epi32(high, 15));
 }
 

@@ -17,9 +17,7 @@ __m128i FloorAverage(__m128i a, __m128i b) {
 
 // (R + 2G + B + 2) >> 2 equals the rounding average of G and floor((R + B) / 2)
 // for all byte values, so the quarter-weight grey needs no wider lanes.
-__m128i QuarterGrey(__m128i red, __m128i green, __m128i blue) {
-  return _mm_avg_epu8(green, FloorAverage(red, blue));
-}
+__m128i QuarterGrey(__m128i red, __m128i green, __m128i blue) { return _mm_avg_epu8(green, FloorAverage(red, blue)); }
 
 // (9797 R + 19235 G + 3736 B + 16384) >> 15 for eight pixels in 16-bit lanes:
 // the pairs (R, G) and (B, 1) are multiplied and added into 32-bit sums.
@@ -36,10 +34,10 @@ __m128i WeightedGrey8(__m128i red, __m128i green, __m128i blue) {
 
 __m128i WeightedGrey(__m128i red, __m128i green, __m128i blue) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i low = WeightedGrey8(_mm_unpacklo_epi8(red, zero), _mm_unpacklo_epi8(green, zero),
-                                    _mm_unpacklo_epi8(blue, zero));
-  const __m128i high = WeightedGrey8(_mm_unpackhi_epi8(red, zero), _mm_unpackhi_epi8(green, zero),
-                                     _mm_unpackhi_epi8(blue, zero));
+  const __m128i low =
+      WeightedGrey8(_mm_unpacklo_epi8(red, zero), _mm_unpacklo_epi8(green, zero), _mm_unpacklo_epi8(blue, zero));
+  const __m128i high =
+      WeightedGrey8(_mm_unpackhi_epi8(red, zero), _mm_unpackhi_epi8(green, zero), _mm_unpackhi_epi8(blue, zero));
   return _mm_packus_epi16(low, high);
 }
 

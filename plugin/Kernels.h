@@ -11,8 +11,7 @@ namespace KivoPlugin {
 
 // Output byte i = 255 when input byte i >= threshold, else 0. The output may
 // be the input itself.
-using ThresholdKernel = void (*)(const std::uint8_t *input, std::uint8_t *output, int count,
-                                 std::uint8_t threshold);
+using ThresholdKernel = void (*)(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
 
 // Grey from interleaved red-green-blue triples. The output may start at the
 // input's first byte (each pixel is read before the bytes in front of it are
@@ -20,8 +19,8 @@ using ThresholdKernel = void (*)(const std::uint8_t *input, std::uint8_t *output
 using GreyFromInterleavedKernel = void (*)(const std::uint8_t *rgb, std::uint8_t *grey, int count);
 
 // Grey from three planes. The output may start at the red plane's first byte.
-using GreyFromPlanarKernel = void (*)(const std::uint8_t *red, const std::uint8_t *green,
-                                      const std::uint8_t *blue, std::uint8_t *grey, int count);
+using GreyFromPlanarKernel = void (*)(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                      std::uint8_t *grey, int count);
 
 // One output row of the 3x3 morphology from the three input rows around it,
 // width >= 3; the output row overlaps none of them.
@@ -32,9 +31,8 @@ using GreyFromPlanarKernel = void (*)(const std::uint8_t *red, const std::uint8_
 //            column are never sources).
 // scratch holds at least width + kMorphologyScratchExtra bytes that the
 // kernel may overwrite.
-using MorphologyRowKernel = void (*)(const std::uint8_t *above, const std::uint8_t *row,
-                                     const std::uint8_t *below, std::uint8_t *out, int width,
-                                     std::uint8_t *scratch);
+using MorphologyRowKernel = void (*)(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
+                                     std::uint8_t *out, int width, std::uint8_t *scratch);
 inline constexpr int kMorphologyScratchExtra = 2;
 
 struct KernelSet {
@@ -68,10 +66,10 @@ void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::ui
 //  out[x] = 255 when columns[x-1], columns[x], columns[x+1] are all nonzero
 //           (erosion) / one of them is nonzero (dilation), else 0
 // each for x in [from, to).
-void ColumnMinimum(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                   std::uint8_t *columns, int from, int to);
-void ColumnUnion(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                 std::uint8_t *columns, int from, int to);
+void ColumnMinimum(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *columns,
+                   int from, int to);
+void ColumnUnion(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *columns,
+                 int from, int to);
 void AllThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to);
 void AnyOfThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to);
 extern const KernelSet kKernels;

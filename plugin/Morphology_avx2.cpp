@@ -49,9 +49,9 @@ __m256i FromRight(__m256i current, __m256i straddle) { return _mm256_alignr_epi8
 // columns just outside are given. The dilation clears its first or last
 // column when that is the row's.
 template <bool kErosion>
-void ChainOfVectors(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                    std::uint8_t *out, int from, int to, std::uint8_t columnBefore, std::uint8_t columnAfter,
-                    bool clearFirst, bool clearLast) {
+void ChainOfVectors(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+                    int from, int to, std::uint8_t columnBefore, std::uint8_t columnAfter, bool clearFirst,
+                    bool clearLast) {
   const __m256i allSet = _mm256_set1_epi8(-1);
   __m256i current = Columns<kErosion>(above, row, below, from);
   if (clearFirst) current = _mm256_and_si256(current, _mm256_insert_epi8(allSet, 0, 0));
@@ -60,8 +60,8 @@ void ChainOfVectors(const std::uint8_t *above, const std::uint8_t *row, const st
   __m256i straddle = Straddle(_mm256_set_epi64x(static_cast<long long>(columnBefore) << 56, 0, 0, 0), current);
   auto emit = [&](int x, __m256i next) {
     const __m256i nextStraddle = Straddle(current, next);
-    const __m256i block = Combine<kErosion>(Combine<kErosion>(FromLeft(straddle, current), current),
-                                            FromRight(current, nextStraddle));
+    const __m256i block =
+        Combine<kErosion>(Combine<kErosion>(FromLeft(straddle, current), current), FromRight(current, nextStraddle));
     Store(out + x, Nonzero(block));
     current = next;
     straddle = nextStraddle;
@@ -86,8 +86,8 @@ template <bool kErosion>
 void Emit16(std::uint8_t *out, __m128i columns, int columnBefore, int columnAfter) {
   const __m128i left = _mm_or_si128(_mm_slli_si128(columns, 1), _mm_cvtsi32_si128(columnBefore));
   const __m128i right = _mm_or_si128(_mm_srli_si128(columns, 1), _mm_slli_si128(_mm_cvtsi32_si128(columnAfter), 15));
-  const __m128i block = kErosion ? _mm_min_epu8(_mm_min_epu8(left, columns), right)
-                                 : _mm_or_si128(_mm_or_si128(left, columns), right);
+  const __m128i block =
+      kErosion ? _mm_min_epu8(_mm_min_epu8(left, columns), right) : _mm_or_si128(_mm_or_si128(left, columns), right);
   const __m128i set = _mm_andnot_si128(_mm_cmpeq_epi8(block, _mm_setzero_si128()), _mm_set1_epi8(-1));
   _mm_storeu_si128(reinterpret_cast<__m128i *>(out), set);
 }
@@ -120,7 +120,8 @@ void HalfwayRow(const std::uint8_t *above, const std::uint8_t *row, const std::u
     }
   };
   Emit16<kErosion>(out, head, 0, column(16));
-  ChainOfVectors<kErosion>(above, row, below, out, 16, width - 16, static_cast<std::uint8_t>(_mm_extract_epi8(head, 15)),
+  ChainOfVectors<kErosion>(above, row, below, out, 16, width - 16,
+                           static_cast<std::uint8_t>(_mm_extract_epi8(head, 15)),
                            static_cast<std::uint8_t>(_mm_extract_epi8(tail, 0)), false, false);
   Emit16<kErosion>(out + width - 16, tail, column(width - 17), 0);
 }
@@ -132,8 +133,8 @@ void HalfwayRow(const std::uint8_t *above, const std::uint8_t *row, const std::u
 // The dilation's first and last column are never sources and are cleared
 // before they are combined.
 template <bool kErosion>
-void MorphologyRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                   std::uint8_t *out, int width, std::uint8_t *scratch) {
+void MorphologyRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+                   int width, std::uint8_t *scratch) {
   const int vectorEnd = width / kLanes * kLanes;
   if (StartHalfway(above, row, below, width)) {
     HalfwayRow<kErosion>(above, row, below, out, width);

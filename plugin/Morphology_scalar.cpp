@@ -26,16 +26,16 @@ void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::ui
   }
 }
 
-void ColumnMinimum(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                   std::uint8_t *columns, int from, int to) {
+void ColumnMinimum(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *columns,
+                   int from, int to) {
   for (int x = from; x < to; ++x) {
     const std::uint8_t upper = above[x] < row[x] ? above[x] : row[x];
     columns[x] = upper < below[x] ? upper : below[x];
   }
 }
 
-void ColumnUnion(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                 std::uint8_t *columns, int from, int to) {
+void ColumnUnion(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *columns,
+                 int from, int to) {
   for (int x = from; x < to; ++x) columns[x] = above[x] | row[x] | below[x];
 }
 

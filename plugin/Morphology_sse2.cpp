@@ -51,8 +51,8 @@ __m128i FromRight(__m128i current, __m128i next) {
 // pixel 0. The dilation's first and last column are never sources and are
 // cleared before they are combined.
 template <bool kErosion>
-void MorphologyRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below,
-                   std::uint8_t *out, int width, std::uint8_t *scratch) {
+void MorphologyRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
+                   int width, std::uint8_t *scratch) {
   const int vectorEnd = width / kLanes * kLanes;
   std::uint8_t *columns = scratch + 1;
   const int tailFrom = vectorEnd == 0 ? 0 : vectorEnd - 1;
@@ -75,7 +75,7 @@ void MorphologyRow(const std::uint8_t *above, const std::uint8_t *row, const std
     if constexpr (!kErosion) current = _mm_and_si128(current, withoutFirst);
     for (int x = 0; x < vectorEnd; x += kLanes) {
       const bool lastVector = x + kLanes == vectorEnd;
-      const __m128i next = !lastVector          ? Columns<kErosion>(above, row, below, x + kLanes)
+      const __m128i next = !lastVector         ? Columns<kErosion>(above, row, below, x + kLanes)
                            : vectorEnd < width ? _mm_cvtsi32_si128(columns[vectorEnd])
                                                : _mm_setzero_si128();
       if constexpr (!kErosion)

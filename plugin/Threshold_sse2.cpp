@@ -7,9 +7,7 @@ namespace KivoPlugin::Sse2 {
 namespace {
 
 // 255 where value >= threshold: max(value, threshold) == value, unsigned.
-__m128i AtLeast(__m128i value, __m128i threshold) {
-  return _mm_cmpeq_epi8(_mm_max_epu8(value, threshold), value);
-}
+__m128i AtLeast(__m128i value, __m128i threshold) { return _mm_cmpeq_epi8(_mm_max_epu8(value, threshold), value); }
 
 __m128i Load(const std::uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
 

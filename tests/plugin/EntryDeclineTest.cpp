@@ -111,7 +111,7 @@ const DeclineCase kCases[] = {
     Case("ConvertPlanarToInterleaved", &Images::planar, &Images::interleaved, Convert(false)),
     Case("ConvertFromRecordWithoutPixels", &Images::noPixels, &Images::grey, Convert(true)),
     OverlapCase("ConvertIntoBufferOneByteOn", &Images::interleaved, eGray8, 1, Convert(true)),
-    OverlapCase("ConvertIntoGreenPlane", &Images::planar, eGray8, kWidth * kHeight, Convert(true, kRegion)),
+    OverlapCase("ConvertIntoGreenPlane", &Images::planar, eGray8, kWidth *kHeight, Convert(true, kRegion)),
     Case("ErodeWithRegion", &Images::grey, &Images::otherGrey, Erode(kRegion)),
     Case("DilateWithRegion", &Images::grey, &Images::otherGrey, Dilate(kRegion)),
     Case("ErodeColourImages", &Images::interleaved, &Images::otherInterleaved, Erode()),
@@ -130,7 +130,7 @@ TEST_P(PluginDeclines, ReturnsZeroAndTouchesNothing) {
   CRasterImage *input = nullptr, *output = nullptr;
   // Snapshots of every buffer first: the case decides which two it uses.
   std::vector<std::vector<std::uint8_t>> before;
-  CRasterImage *all[] = {&images.grey,  &images.otherGrey,        &images.narrowGrey, &images.lowGrey,
+  CRasterImage *all[] = {&images.grey,        &images.otherGrey,        &images.narrowGrey, &images.lowGrey,
                          &images.interleaved, &images.otherInterleaved, &images.planar,     &images.otherPlanar};
   for (CRasterImage *image : all) before.push_back(Snapshot(*image));
   EXPECT_EQ(GetParam().call(images, input, output), 0);

@@ -37,8 +37,7 @@ long FirstDifference(const std::vector<std::uint8_t> &a, const std::vector<std::
 // once for the plug-in.
 class Twin {
  public:
-  Twin(const CRasterImage &input, ImageType outputType, Sharing sharing, std::mt19937 &rng)
-      : sharing_(sharing) {
+  Twin(const CRasterImage &input, ImageType outputType, Sharing sharing, std::mt19937 &rng) : sharing_(sharing) {
     for (auto &in : inputs_) {
       in = std::make_unique<CRasterImage>(input, false);
       std::memcpy(in->pixels, input.pixels, BufferSize(input));
@@ -69,8 +68,7 @@ class Twin {
     EXPECT_EQ(inputAt, -1) << what << ": input buffers differ at byte " << inputAt;
     if (sharing_ == Sharing::eSeparate) {
       const long outputAt = FirstDifference(Snapshot(Output(0)), Snapshot(Output(1)));
-      EXPECT_EQ(outputAt, -1) << what << ": outputs differ at byte " << outputAt << " of "
-                              << BufferSize(Output(0));
+      EXPECT_EQ(outputAt, -1) << what << ": outputs differ at byte " << outputAt << " of " << BufferSize(Output(0));
     }
   }
 
@@ -163,12 +161,12 @@ TEST_P(PluginExactness, GreyConversionAgreesOnEverySize) {
         CRasterImage input(size.width, size.height, c.inputType);
         FillRandom(input, rng_);
         Twin twin(input, eGray8, sharing, rng_);
-        twin.ExpectSameResult(
-            [&](const CRasterImage &in, CRasterImage &out) { ImageProcessor::ConvertImage(in, out, c.approximateGray); },
-            [&](const CRasterImage &in, CRasterImage &out) {
-              return Optimized_ConvertImage(&in, &out, c.approximateGray, nullptr);
-            },
-            Describe(size, c.name, sharing));
+        twin.ExpectSameResult([&](const CRasterImage &in,
+                                  CRasterImage &out) { ImageProcessor::ConvertImage(in, out, c.approximateGray); },
+                              [&](const CRasterImage &in, CRasterImage &out) {
+                                return Optimized_ConvertImage(&in, &out, c.approximateGray, nullptr);
+                              },
+                              Describe(size, c.name, sharing));
       }
 }
 
@@ -258,7 +256,8 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
   constexpr int kLongest = 224;  // seven vectors: the 16-column ends around a chain of them
   std::vector<std::uint8_t> a(3 * kLongest), b(kLongest), c(kLongest), expected, actual;
   auto randomize = [&](std::vector<std::uint8_t> &bytes, bool binary) {
-    for (auto &byte : bytes) byte = static_cast<std::uint8_t>(binary ? (Uniform(rng_, 0, 5) ? 255 : 0) : Uniform(rng_, 0, 255));
+    for (auto &byte : bytes)
+      byte = static_cast<std::uint8_t>(binary ? (Uniform(rng_, 0, 5) ? 255 : 0) : Uniform(rng_, 0, 255));
   };
   for (int n = 0; n <= kLongest; ++n) {
     expected.assign(n, 0x5A), actual.assign(n, 0xA5);
@@ -286,7 +285,8 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
       std::uint8_t *rows[3];
       for (int k = 0; k < 3; ++k) {
         rows[k] = AlignedRow(k) + offset;
-        for (int x = 0; x < n; ++x) rows[k][x] = Uniform(rng_, 0, 5) != 0 ? static_cast<std::uint8_t>(Uniform(rng_, 1, 255)) : 0;
+        for (int x = 0; x < n; ++x)
+          rows[k][x] = Uniform(rng_, 0, 5) != 0 ? static_cast<std::uint8_t>(Uniform(rng_, 1, 255)) : 0;
       }
       std::vector<std::uint8_t> scratch(n + KivoPlugin::kMorphologyScratchExtra);
       const std::string where = at + ", rows at offset " + std::to_string(offset);

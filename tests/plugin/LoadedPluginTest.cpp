@@ -103,8 +103,8 @@ TEST(LoadedPlugin, TakesTheDemosCalls) {
   ASSERT_EQ(scene->type, eRGB24Interleaved);
   PipelineImages images(*scene);
   EXPECT_EQ(PluginEntryAt<OptimizedConvertImageEntry>(ePluginConvertImage)(scene.get(), &images.result, 1, nullptr), 1);
-  EXPECT_EQ(PluginEntryAt<OptimizedThresholdBinarizeEntry>(ePluginThresholdBinarize)(&images.result, &images.result, 39),
-            1);
+  EXPECT_EQ(
+      PluginEntryAt<OptimizedThresholdBinarizeEntry>(ePluginThresholdBinarize)(&images.result, &images.result, 39), 1);
   EXPECT_EQ(PluginEntryAt<OptimizedMorphology3x3Entry>(ePluginErode3x3)(&images.result, &images.eroded, nullptr), 1);
   EXPECT_EQ(PluginEntryAt<OptimizedMorphology3x3Entry>(ePluginDilate3x3)(&images.eroded, &images.result, nullptr), 1);
 }

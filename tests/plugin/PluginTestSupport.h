@@ -22,16 +22,13 @@ struct Size {
 // From 1x1 up, odd and even, around the vector widths (16, 32 and the
 // 32-pixel blocks of the colour kernels) and a few thousand wide.
 inline constexpr Size kSizes[] = {
-    {1, 1},   {2, 1},   {1, 2},   {2, 2},   {3, 1},    {1, 3},   {3, 3},   {4, 3},   {3, 4},
-    {5, 5},   {15, 4},  {16, 3},  {17, 5},  {18, 3},   {19, 6},  {31, 5},  {32, 6},  {33, 7},
-    {34, 3},  {35, 9},  {36, 4},  {63, 8},  {64, 5},   {65, 33}, {66, 5},  {67, 11}, {95, 4},
-    {96, 3},  {97, 7},  {128, 2}, {129, 9}, {255, 17}, {256, 3}, {640, 48}, {641, 47}, {2050, 5},
-    {3001, 3}, {4099, 4},
+    {1, 1},   {2, 1},    {1, 2},   {2, 2},    {3, 1},    {1, 3},    {3, 3},    {4, 3},    {3, 4},  {5, 5},
+    {15, 4},  {16, 3},   {17, 5},  {18, 3},   {19, 6},   {31, 5},   {32, 6},   {33, 7},   {34, 3}, {35, 9},
+    {36, 4},  {63, 8},   {64, 5},  {65, 33},  {66, 5},   {67, 11},  {95, 4},   {96, 3},   {97, 7}, {128, 2},
+    {129, 9}, {255, 17}, {256, 3}, {640, 48}, {641, 47}, {2050, 5}, {3001, 3}, {4099, 4},
 };
 
-inline std::string SizeName(const Size &size) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
+inline std::string SizeName(const Size &size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 // The whole buffer of an image made by the sizing constructor, the byte
 // behind the pixel data included.
@@ -43,9 +40,7 @@ inline std::vector<std::uint8_t> Snapshot(const CRasterImage &image) {
   return {image.pixels, image.pixels + BufferSize(image)};
 }
 
-inline int Uniform(std::mt19937 &rng, int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(rng);
-}
+inline int Uniform(std::mt19937 &rng, int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
 
 inline void FillRandom(CRasterImage &image, std::mt19937 &rng) {
   for (std::size_t i = 0; i < BufferSize(image); ++i) image.pixels[i] = static_cast<std::uint8_t>(Uniform(rng, 0, 255));
