@@ -9,6 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# OpenCV is a benchmark-only dependency; the toolkit never needs it.
+KIVO_WITH_OPENCV=1 bash scripts/install-deps.sh
+
 build_dir=build/benchmarks
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target kivo_benchmarks KivoPerformanceLib

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs every test of every configuration: native Linux, the same
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit
-# Windows build under Wine on an Xvfb display. Installs what it needs first.
-# Extra configurations can be named: scripts/test-all.sh native win64
+# and 64-bit Windows builds under Wine on an Xvfb display. Installs what it
+# needs first.
+# Single configurations can be named: scripts/test-all.sh native win32
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native asan win32)
+[ ${#presets[@]} -gt 0 ] || presets=(native asan win32 win64)
 jobs=$(nproc)
 
 for preset in "${presets[@]}"; do
