@@ -32,6 +32,31 @@ inline bool BlockSet(const unsigned char *p, std::ptrdiff_t stride, int n) {
   return true;
 }
 
+// The block tests of a word of neighbouring pixels at once: byte i of the
+// marks belongs to the pixel i bytes right of the first one, and its high bit
+// stays set while every byte tested so far of that pixel's block is nonzero.
+// p is the first pixel's block row, the row's n bytes from column x - r.
+inline MorphologyWord RowMarks(const unsigned char *p, int n) {
+  MorphologyWord marks = kEveryByte255;
+  for (int k = 0; k < n; ++k) marks &= NonzeroMarks(LoadWord(p + k));
+  return marks;
+}
+
+// True when the block of every pixel of the word starting at the block's
+// top-left corner p holds a zero. In noise a 3x3 block is all set once in 512
+// pixels, and a per-pixel test that stops at the first zero row branches at
+// random; the 3x3 test of a word reads all three rows without a branch, and
+// wider blocks stop once every pixel has met a row with a zero.
+template <bool kUnitRadius>
+inline bool NoBlockSetInWord(const unsigned char *p, std::ptrdiff_t stride, int n) {
+  MorphologyWord marks = kEveryByte255;
+  for (int i = 0; i < n; ++i, p += stride) {
+    marks &= RowMarks(p, n);
+    if (!kUnitRadius && (marks & kEveryByteHighBit) == 0) return true;
+  }
+  return (marks & kEveryByteHighBit) == 0;
+}
+
 // kUnitRadius fixes r at 1, so that the 3x3 tests unroll.
 template <bool kUnitRadius>
 void ErodeRows(const unsigned char *input, unsigned char *target, std::ptrdiff_t w, int radius,
@@ -47,9 +72,10 @@ void ErodeRows(const unsigned char *input, unsigned char *target, std::ptrdiff_t
     int x = rect.x0;
     while (x <= last) {
       if (!left) {
-        // Both states 0 and every block's first byte 0: each test fails at
-        // its first read and nothing changes.
-        while (last - x >= kWordBytes - 1 && LoadWord(columns + x) == 0 && LoadWord(top + x - r) == 0)
+        // Both states 0 and every block holding a zero: each test fails and
+        // nothing changes. A zero first byte of every block settles it at once.
+        while (last - x >= kWordBytes - 1 && LoadWord(columns + x) == 0 &&
+               (LoadWord(top + x - r) == 0 || NoBlockSetInWord<kUnitRadius>(top + x - r, w, n)))
           x += kWordBytes;
         if (x > last) break;
         unsigned char &column = columns[x];
