@@ -166,10 +166,13 @@ void CWin32MainWindow::PaintImageWindow(CWin32ImageWindow &imageWindow) {
 }
 
 // A press while a selection is in progress means the release was missed
-// (it happened outside the window): the selection is dropped unreported.
+// (it happened outside the window): the selection is dropped unreported and
+// without a repaint. Its frame leaves the bitmap all the same, so that a later
+// repaint cannot bring back a frame that no selection owns.
 void CWin32MainWindow::StartSelection(CWin32ImageWindow &imageWindow, int x, int y) {
   if (imageWindow.selecting) {
     imageWindow.selecting = false;
+    RestoreCleanPicture(imageWindow);
     return;
   }
   imageWindow.startX = imageWindow.currentX = x;

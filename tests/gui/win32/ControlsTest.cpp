@@ -48,7 +48,7 @@ TEST_F(Controls, EachKindIsASystemControlWithItsTextStyleAndIdentifier) {
     LONG style;
     LONG exStyle;
   } expected[] = {
-      {window->AddButton(10, 10, 80, 24, "Push", nullptr), "Button", "Push", WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0},
+      {window->AddButton(10, 10, 80, 24, "Push", nullptr), "Button", "Push", WS_CLIPSIBLINGS, 0},
       {window->AddLabel(10, 40, 80, 20, "Caption", nullptr), "Static", "Caption", WS_CLIPSIBLINGS, 0},
       {window->AddCheckBox(10, 70, 80, 20, "Tick", false, nullptr), "Button", "Tick", BS_AUTOCHECKBOX, 0},
       // The edit control turns its border style into an edge of its own.
@@ -73,6 +73,8 @@ TEST_F(Controls, EachKindIsASystemControlWithItsTextStyleAndIdentifier) {
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | control.style), WS_CHILD | WS_VISIBLE | control.style);
     EXPECT_EQ(GetWindowLongA(handle, GWL_EXSTYLE) & WS_EX_STATICEDGE, control.exStyle);
   }
+  EXPECT_EQ(GetWindowLongA(WindowOf(expected[0].widget), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_EQ(GetWindowLongA(WindowOf(expected[2].widget), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
   EXPECT_EQ(Win32(*window).widgets.size(), std::size(expected));
 }
 
@@ -130,8 +132,7 @@ TEST_F(Controls, TrackbarCarriesItsRangeIn16Bits) {
   EXPECT_EQ(SendMessageA(handle, TBM_GETPAGESIZE, 0, 0), 10);
   EXPECT_EQ(SendMessageA(handle, TBM_GETNUMTICS, 0, 0), 11) << "a tick every step, both ends included";
   EXPECT_EQ(SendMessageA(WindowOf(wide), TBM_GETRANGEMIN, 0, 0), 2);
-  EXPECT_EQ(SendMessageA(WindowOf(wide), TBM_GETRANGEMAX, 0, 0), 70000 & 0xFFFF);
-  EXPECT_EQ(70000 & 0xFFFF, 4464);
+  EXPECT_EQ(SendMessageA(WindowOf(wide), TBM_GETRANGEMAX, 0, 0), 4464) << "70000 cut to its low 16 bits";
 
   int value = -7;
   EXPECT_TRUE(window->GetValue(trackbar, value));

@@ -281,11 +281,13 @@ TEST_F(ImageWindowOnScreen, DragBeyondTheEdgeKeepsTheLastPointInside) {
 
 // A press while selecting means the release was missed; the selection is
 // dropped without a report, and the press after it starts a new one.
-TEST_F(ImageWindowTest, SecondPressDropsTheSelectionUnreported) {
+TEST_F(ImageWindowOnScreen, SecondPressDropsTheSelectionUnreported) {
   SetPlainPicture();
   Mouse(WM_LBUTTONDOWN, 10, 10);
   Mouse(WM_MOUSEMOVE, 20, 20);
+  Pump();  // paints the frame into the bitmap
   Mouse(WM_LBUTTONDOWN, 20, 20);
+  ExpectBitmapHoldsPlainPicture();  // a later repaint shows no stale frame
   Mouse(WM_LBUTTONUP, 20, 20);
   Mouse(WM_LBUTTONDOWN, 3, 4);
   Mouse(WM_LBUTTONUP, 3, 4);
