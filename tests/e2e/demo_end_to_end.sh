@@ -4,7 +4,7 @@
 # trackbar, reads the labels, and closes it with the keyboard.
 #   demo_end_to_end.sh DEMO_DIR TOOLS_DIR SCENE ARTEFACT_DIR
 # DEMO_DIR holds BinarizeDemo.exe (and the plug-in beside it), TOOLS_DIR the
-# WindowInspector.exe and ExpectedFrame.exe helpers. Screenshots are kept in
+# WindowReadout.exe and ExpectedFrame.exe helpers. Screenshots are kept in
 # ARTEFACT_DIR.
 set -euo pipefail
 demo_dir=$1 tools_dir=$2 scene=$3 artefacts=$4
@@ -19,24 +19,24 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-inspect() { { wine "$tools_dir/WindowInspector.exe" "$title" 2>/dev/null || true; } | tr -d '\r'; }
-# Text of the child control with identifier $1, from an inspection in $2.
+read_window() { { wine "$tools_dir/WindowReadout.exe" "$title" 2>/dev/null || true; } | tr -d '\r'; }
+# Text of the child control with identifier $1, from a readout in $2.
 control_text() { awk -v id="$1" '$1 == "child" && $2 == id { $1=$2=$3=$4=$5=$6=$7=""; sub(/^ +/, ""); print }' <<<"$2"; }
 # Waits until the control with identifier $1 reads $2.
 wait_for_text() {
   local state=""
   for _ in $(seq 150); do
-    state=$(inspect)
+    state=$(read_window)
     [ "$(control_text "$1" "$state")" = "$2" ] && return 0
     sleep 0.2
   done
-  fail "control $1 never read '$2'; last inspection:"$'\n'"$state"
+  fail "control $1 never read '$2'; last readout:"$'\n'"$state"
 }
 # Photographs the image window and compares it byte for byte with $1.
 expect_picture() {
   local expected=$1 name=$2 state geometry
   sleep 0.5  # let a few more frames reach the screen
-  state=$(inspect)
+  state=$(read_window)
   geometry=$(awk '$1 == "child" && $3 == "ImageWindow" { printf "%sx%s+%s+%s", $6, $7, $4, $5 }' <<<"$state")
   [ -n "$geometry" ] || fail "no image window in:"$'\n'"$state"
   import -window root "$artefacts/$name.png"
@@ -64,7 +64,7 @@ status=$?
 set -e
 [ "$status" -eq 1 ] || fail "exit status $status without the scene"
 [ "$output" = "error: could not open camera" ] || fail "unexpected output without the scene: '$output'"
-[ "$(inspect)" = "no window" ] || fail "a window is shown without the scene"
+[ "$(read_window)" = "no window" ] || fail "a window is shown without the scene"
 echo "ok: missing scene"
 
 echo "== with the scene"
@@ -76,7 +76,7 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | hea
 [ -n "$window" ] || fail "the demo's window did not appear"
 
 wait_for_text $threshold_label "Threshold = 39"
-state=$(inspect)
+state=$(read_window)
 [ "$(control_text $open_size_label "$state")" = "Open Size = 3" ] || fail "open size label: $(control_text $open_size_label "$state")"
 control_text $time_label "$state" | grep -Eq '^[0-9]+\.[0-9]{2} ms$' || fail "time label: $(control_text $time_label "$state")"
 control_text $rate_label "$state" | grep -Eq '^([0-9]+\.[0-9]{2}|inf) fps$' || fail "rate label: $(control_text $rate_label "$state")"
@@ -100,7 +100,7 @@ x=$(( (left + right) / 2 )) y=$(( (top + bottom) / 2 ))
 xdotool mousemove $x $y mousedown 1
 for step in $(seq 1 8); do xdotool mousemove $((x + 4 * step)) $y; sleep 0.05; done
 xdotool mouseup 1
-state=$(inspect)
+state=$(read_window)
 moved=$(awk -v id=$threshold_trackbar '$1 == "trackbar" && $2 == id { print $3 }' <<<"$state")
 [ "$moved" -gt 39 ] || fail "the drag did not move the trackbar (position $moved)"
 wait_for_text $threshold_label "Threshold = $moved"

@@ -3,7 +3,7 @@
 // text; for trackbars also position and thumb rectangle. Screen coordinates
 // are X root coordinates under Wine without a window manager, so a driver can
 // point xdotool at them.
-//   WindowInspector.exe "Window Title"
+//   WindowReadout.exe "Window Title"
 #include <windows.h>
 #include <commctrl.h>
 
@@ -60,7 +60,7 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
 
 int main(int argc, char **argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: WindowInspector \"window title\"\n");
+    std::fprintf(stderr, "usage: WindowReadout \"window title\"\n");
     return 2;
   }
   mainWindow = FindWindowA(nullptr, argv[1]);
