@@ -151,27 +151,17 @@ TEST_F(ConvertTest, InterleavedToPlanarAndBackRestoresEveryByte) {
 
 // ---- Nothing converted ----
 
-struct Mismatch {
-  const char *name;
-  int inputWidth, inputHeight;
-  ImageType inputType;
-  int outputWidth, outputHeight;
-  ImageType outputType;
-};
-
-const Mismatch kMismatches[] = {
+const RefusedPair kMismatches[] = {
     {"GreyOtherWidth", 20, 10, eGray8, 21, 10, eGray8},
     {"GreyOtherHeight", 20, 10, eGray8, 20, 9, eGray8},
     {"InterleavedToGreyOtherWidth", 20, 10, eRGB24Interleaved, 19, 10, eGray8},
     {"PlanarToInterleavedSwappedSides", 20, 10, eRGB24Planar, 10, 20, eRGB24Interleaved},
 };
 
-void PrintTo(const Mismatch &c, std::ostream *os) { *os << c.name; }
-
-class ConvertMismatch : public ConvertTest, public testing::WithParamInterface<Mismatch> {};
+class ConvertMismatch : public ConvertTest, public testing::WithParamInterface<RefusedPair> {};
 
 TEST_P(ConvertMismatch, PrintsOneLineAndLeavesOutputAlone) {
-  const Mismatch &c = GetParam();
+  const RefusedPair &c = GetParam();
   CRasterImage input(c.inputWidth, c.inputHeight, c.inputType);
   CRasterImage output(c.outputWidth, c.outputHeight, c.outputType);
   FillRandom(input, 25);
@@ -185,7 +175,7 @@ TEST_P(ConvertMismatch, PrintsOneLineAndLeavesOutputAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConvertMismatch, testing::ValuesIn(kMismatches),
-                         [](const testing::TestParamInfo<Mismatch> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RefusedPair> &info) { return info.param.name; });
 
 TEST_F(ConvertTest, PairWithoutConversionWritesAndPrintsNothing) {
   const RegionOfInterest region = Region(1, 1, 3, 3);

@@ -119,6 +119,17 @@ inline constexpr std::pair<int, int> kZeroSizes[] = {{0, 4}, {4, 0}, {0, 0}};
 // Keeps CTest's names of parameterised cases readable.
 inline void PrintTo(const RegionCase &c, std::ostream *os) { *os << c.name; }
 
+// Two image layouts that an operation refuses, for tables of such pairs.
+struct RefusedPair {
+  const char *name;
+  int inputWidth, inputHeight;
+  ImageType inputType;
+  int outputWidth, outputHeight;
+  ImageType outputType;
+};
+
+inline void PrintTo(const RefusedPair &c, std::ostream *os) { *os << c.name; }
+
 inline const char *TypeName(std::int32_t type) {
   switch (type) {
     case eGray8:

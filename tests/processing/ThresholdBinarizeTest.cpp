@@ -69,15 +69,7 @@ TEST_F(ThresholdTest, InPlaceMatchesSeparateOutput) {
   EXPECT_EQ(input.pixels[expected.size()], grey.back());
 }
 
-struct Mismatch {
-  const char *name;
-  int inputWidth, inputHeight;
-  ImageType inputType;
-  int outputWidth, outputHeight;
-  ImageType outputType;
-};
-
-const Mismatch kMismatches[] = {
+const RefusedPair kMismatches[] = {
     {"OtherWidth", 20, 10, eGray8, 21, 10, eGray8},
     {"OtherHeight", 20, 10, eGray8, 20, 11, eGray8},
     {"GreyToColour", 20, 10, eGray8, 20, 10, eRGB24Interleaved},
@@ -85,12 +77,10 @@ const Mismatch kMismatches[] = {
     {"BothPlanar", 20, 10, eRGB24Planar, 20, 10, eRGB24Planar},
 };
 
-void PrintTo(const Mismatch &c, std::ostream *os) { *os << c.name; }
-
-class ThresholdMismatch : public ThresholdTest, public testing::WithParamInterface<Mismatch> {};
+class ThresholdMismatch : public ThresholdTest, public testing::WithParamInterface<RefusedPair> {};
 
 TEST_P(ThresholdMismatch, PrintsOneLineAndLeavesOutputAlone) {
-  const Mismatch &c = GetParam();
+  const RefusedPair &c = GetParam();
   CRasterImage input(c.inputWidth, c.inputHeight, c.inputType);
   CRasterImage output(c.outputWidth, c.outputHeight, c.outputType);
   FillRandom(input, 42);
@@ -102,7 +92,7 @@ TEST_P(ThresholdMismatch, PrintsOneLineAndLeavesOutputAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThresholdMismatch, testing::ValuesIn(kMismatches),
-                         [](const testing::TestParamInfo<Mismatch> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RefusedPair> &info) { return info.param.name; });
 
 TEST_F(ThresholdTest, ZeroSizeImagesWriteAndPrintNothing) {
   for (const auto &[width, height] : kZeroSizes) {
