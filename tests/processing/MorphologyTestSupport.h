@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageTestSupport.h"
 #include "image/RasterImage.h"
 #include "processing/PluginTable.h"
 
@@ -72,14 +73,7 @@ inline std::vector<std::uint8_t> BytesOf(const CRasterImage &image) {
 
 inline std::string PictureOf(const CRasterImage &image) { return PictureOf(BytesOf(image), image.width); }
 
-inline RegionOfInterest Region(int minX, int minY, int maxX, int maxY) {
-  RegionOfInterest region{};
-  region.minX = minX;
-  region.minY = minY;
-  region.maxX = maxX;
-  region.maxY = maxY;
-  return region;
-}
+using imagetest::Region;
 
 // Console text without the carriage returns that Wine's text mode adds.
 inline std::string WithoutCarriageReturns(std::string text) {
