@@ -18,27 +18,36 @@ __m256i LoadLanes(const std::uint8_t *low, const std::uint8_t *high) {
   return _mm256_blend_epi32(lowHalf, highHalf, 0xF0);
 }
 
-// Byte shuffles that gather one channel of 16 interleaved pixels (48 bytes in
-// three 16-byte parts) from one of the parts; -128 leaves a zero byte.
-struct ChannelShuffles {
-  alignas(32) signed char mask[3][3][32];  // [channel][part][byte]
+// Sixteen interleaved pixels are 48 bytes in three 16-byte parts. Byte p of
+// part j is channel (16 j + p) mod 3 = (j + p) mod 3, so for each channel the
+// three parts hold its bytes at disjoint positions that together fill all 16:
+// two byte blends pick them into one register (byte p from part
+// (channel - p) mod 3), and one byte shuffle puts them in pixel order (pixel
+// k's byte lies at position (3 k + channel) mod 16). That is three shuffles
+// per channel fewer than one shuffle per part and channel.
+struct ChannelTables {
+  alignas(32) signed char fromSecond[3][32];  // [channel][byte]: high bit picks part 1
+  alignas(32) signed char fromThird[3][32];   // high bit picks part 2
+  alignas(32) signed char order[3][32];       // pixel k from position (3 k + channel) mod 16
 };
 
-constexpr ChannelShuffles MakeChannelShuffles() {
-  ChannelShuffles shuffles{};
+constexpr ChannelTables MakeChannelTables() {
+  ChannelTables tables{};
   for (int channel = 0; channel < 3; ++channel)
-    for (int part = 0; part < 3; ++part)
-      for (int j = 0; j < 32; ++j) {
-        const int k = 3 * (j % 16) + channel;  // byte of pixel j % 16 within the 48
-        shuffles.mask[channel][part][j] = static_cast<signed char>(k / 16 == part ? k % 16 : -128);
-      }
-  return shuffles;
+    for (int j = 0; j < 32; ++j) {
+      const int p = j % 16;
+      const int part = ((channel - p) % 3 + 3) % 3;
+      tables.fromSecond[channel][j] = static_cast<signed char>(part == 1 ? -1 : 0);
+      tables.fromThird[channel][j] = static_cast<signed char>(part == 2 ? -1 : 0);
+      tables.order[channel][j] = static_cast<signed char>((3 * p + channel) % 16);
+    }
+  return tables;
 }
 
-constexpr ChannelShuffles kChannelShuffles = MakeChannelShuffles();
+constexpr ChannelTables kChannelTables = MakeChannelTables();
 
-__m256i Mask(int channel, int part) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i *>(kChannelShuffles.mask[channel][part]));
+__m256i LoadTable(const signed char (&table)[32]) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i *>(table));
 }
 
 // Splits 32 interleaved pixels (96 bytes): the low lanes take pixels 0..15,
@@ -50,8 +59,11 @@ struct Channels {
 class Deinterleaver {
  public:
   Deinterleaver() {
-    for (int channel = 0; channel < 3; ++channel)
-      for (int part = 0; part < 3; ++part) masks_[channel][part] = Mask(channel, part);
+    for (int channel = 0; channel < 3; ++channel) {
+      fromSecond_[channel] = LoadTable(kChannelTables.fromSecond[channel]);
+      fromThird_[channel] = LoadTable(kChannelTables.fromThird[channel]);
+      order_[channel] = LoadTable(kChannelTables.order[channel]);
+    }
   }
 
   Channels Split(const std::uint8_t *rgb) const {
@@ -61,12 +73,12 @@ class Deinterleaver {
 
  private:
   __m256i Gather(const __m256i parts[3], int channel) const {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(parts[0], masks_[channel][0]),
-                                           _mm256_shuffle_epi8(parts[1], masks_[channel][1])),
-                           _mm256_shuffle_epi8(parts[2], masks_[channel][2]));
+    const __m256i picked =
+        _mm256_blendv_epi8(_mm256_blendv_epi8(parts[0], parts[1], fromSecond_[channel]), parts[2], fromThird_[channel]);
+    return _mm256_shuffle_epi8(picked, order_[channel]);
   }
 
-  __m256i masks_[3][3];
+  __m256i fromSecond_[3], fromThird_[3], order_[3];
 };
 
 // Floor of (a + b) / 2: the rounding average minus the bit it rounded up.
