@@ -3,7 +3,7 @@
 # person would: finds its window, photographs it, clicks the button, drags a
 # trackbar, reads the labels, and closes it with the keyboard.
 #   demo_end_to_end.sh DEMO_DIR TOOLS_DIR SCENE ARTEFACT_DIR
-# DEMO_DIR holds BinarizeDemo.exe (and the plug-in beside it), TOOLS_DIR the
+# DEMO_DIR holds BinarizeDemo.exe and the plug-in beside it, TOOLS_DIR the
 # WindowReadout.exe and ExpectedFrame.exe helpers. Screenshots are kept in
 # ARTEFACT_DIR.
 set -euo pipefail
@@ -68,7 +68,7 @@ set -e
 echo "ok: missing scene"
 
 echo "== with the scene"
-cp "$demo_dir"/BinarizeDemo.exe "$demo_dir"/*.dll "$work/" 2>/dev/null || cp "$demo_dir/BinarizeDemo.exe" "$work/"
+cp "$demo_dir/BinarizeDemo.exe" "$demo_dir/KivoPerformanceLib.dll" "$work/"
 cp "$scene" "$work/tool_scene.bmp"
 (cd "$work" && exec wine BinarizeDemo.exe >"$work/stdout.txt" 2>/dev/null) &
 demo_pid=$!
@@ -118,3 +118,8 @@ set -e
 demo_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status after closing"
 echo "ok: closed, exit status 0"
+
+# The plug-in installed beside the demo was found, with every entry.
+printed=$(tr -d '\r' <"$work/stdout.txt")
+[ "$printed" = "info: loaded Kivo performance library" ] || fail "the demo printed: '$printed'"
+echo "ok: the demo ran with the performance plug-in"
