@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -44,7 +45,11 @@ void DilateOutputRow(const KernelSet &kernels, const std::uint8_t *above, const 
 bool RunWholeImage(Operation operation, const CRasterImage &input, CRasterImage &output) {
   const int width = input.width, height = input.height;
   const std::size_t rowBytes = static_cast<std::size_t>(width);
-  std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[4 * rowBytes + kMorphologyScratchExtra]);
+  // Four rows of a very wide image do not fit the address space of a 32-bit
+  // process; the size must not wrap around into a small buffer.
+  const std::uint64_t bufferBytes = 4 * std::uint64_t{rowBytes} + kMorphologyScratchExtra;
+  if (bufferBytes > SIZE_MAX) return false;
+  std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bufferBytes)]);
   if (rows == nullptr) return false;
   std::uint8_t *zeroRow = rows.get();
   std::uint8_t *previousCopy = zeroRow + rowBytes;

@@ -28,13 +28,19 @@ struct Images {
   CRasterImage emptyGrey{0, kHeight, eGray8};
   CRasterImage otherEmptyGrey{0, kHeight, eGray8};
   CRasterImage noPixels{kWidth, kHeight, eGray8, true};
+  // Records whose fields disagree: a grey type with three bytes per pixel
+  // (over a buffer large enough for them), and a type outside the three.
+  CRasterImage threeBytesGrey{kWidth, kHeight, eRGB24Interleaved};
+  CRasterImage unknownType{kWidth, kHeight, eGray8};
   CRasterImage borrowed;  // a record a case points into another image's buffer
 
   Images() {
     std::mt19937 rng(7);
     for (CRasterImage *image : {&grey, &otherGrey, &narrowGrey, &lowGrey, &interleaved, &otherInterleaved, &planar,
-                                &otherPlanar, &emptyGrey, &otherEmptyGrey})
+                                &otherPlanar, &emptyGrey, &otherEmptyGrey, &threeBytesGrey, &unknownType})
       FillRandom(*image, rng);
+    threeBytesGrey.type = eGray8;
+    unknownType.type = 3;
   }
 };
 
@@ -121,6 +127,13 @@ const DeclineCase kCases[] = {
     Case("DilateEmptyImages", &Images::emptyGrey, &Images::otherEmptyGrey, Dilate()),
     OverlapCase("ErodeIntoBufferOneRowOn", &Images::grey, eGray8, kWidth, Erode()),
     OverlapCase("DilateIntoBufferOneByteOn", &Images::grey, eGray8, 1, Dilate()),
+    Case("ThresholdOfGreyWithThreeBytesPerPixel", &Images::threeBytesGrey, &Images::otherGrey, Threshold(39)),
+    Case("ConvertIntoGreyWithThreeBytesPerPixel", &Images::interleaved, &Images::threeBytesGrey, Convert(true)),
+    Case("ErodeOfGreyWithThreeBytesPerPixel", &Images::threeBytesGrey, &Images::otherGrey, Erode()),
+    Case("DilateIntoGreyWithThreeBytesPerPixel", &Images::grey, &Images::threeBytesGrey, Dilate()),
+    Case("ThresholdIntoUnknownType", &Images::grey, &Images::unknownType, Threshold(39)),
+    Case("ConvertFromUnknownType", &Images::unknownType, &Images::grey, Convert(false)),
+    Case("ErodeOfUnknownType", &Images::unknownType, &Images::otherGrey, Erode()),
 };
 
 class PluginDeclines : public testing::TestWithParam<DeclineCase> {};
@@ -130,8 +143,9 @@ TEST_P(PluginDeclines, ReturnsZeroAndTouchesNothing) {
   CRasterImage *input = nullptr, *output = nullptr;
   // Snapshots of every buffer first: the case decides which two it uses.
   std::vector<std::vector<std::uint8_t>> before;
-  CRasterImage *all[] = {&images.grey,        &images.otherGrey,        &images.narrowGrey, &images.lowGrey,
-                         &images.interleaved, &images.otherInterleaved, &images.planar,     &images.otherPlanar};
+  CRasterImage *all[] = {&images.grey,           &images.otherGrey,        &images.narrowGrey, &images.lowGrey,
+                         &images.interleaved,    &images.otherInterleaved, &images.planar,     &images.otherPlanar,
+                         &images.threeBytesGrey, &images.unknownType,      &images.emptyGrey,  &images.otherEmptyGrey};
   for (CRasterImage *image : all) before.push_back(Snapshot(*image));
   EXPECT_EQ(GetParam().call(images, input, output), 0);
   for (std::size_t k = 0; k < std::size(all); ++k)

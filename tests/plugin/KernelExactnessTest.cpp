@@ -251,6 +251,7 @@ TEST_P(PluginExactness, ErosionAndDilationAgreeOnEverySize) {
 // The kernels themselves against their scalar twins at every length up to
 // a few vector blocks, so that each way a row can end is met.
 TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
+  if (GetParam() == InstructionSet::eScalar) GTEST_SKIP() << "the scalar kernels are the twins themselves";
   const KivoPlugin::KernelSet &kernels = KivoPlugin::ActiveKernels();
   const KivoPlugin::KernelSet &scalar = KivoPlugin::Scalar::kKernels;
   constexpr int kLongest = 224;  // seven vectors: the 16-column ends around a chain of them
