@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/gui/win32/ImportPatch.h"
 #include "tests/gui/win32/Win32TestSupport.h"
 
 using ::testing::Each;
@@ -15,6 +16,37 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 namespace {
+
+// Watches the window code's calls of DefWindowProcA, so that a test can tell
+// a message that was consumed from one left to the default, whose result for
+// these messages is 0 as well.
+class DefaultProcedureWatch {
+ public:
+  DefaultProcedureWatch() : patch("user32.dll", "DefWindowProcA", reinterpret_cast<const void *>(&Watch)) {
+    active = this;
+  }
+  ~DefaultProcedureWatch() { active = nullptr; }
+
+  // The calls for message since the last Take, by their first parameter.
+  std::vector<WPARAM> Take(UINT message) {
+    std::vector<WPARAM> taken;
+    for (const auto &[seen, wParam] : calls)
+      if (seen == message) taken.push_back(wParam);
+    calls.clear();
+    return taken;
+  }
+  bool Installed() const { return patch.Installed(); }
+
+ private:
+  static LRESULT WINAPI Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    active->calls.emplace_back(message, wParam);
+    return active->patch.Original<decltype(&DefWindowProcA)>()(window, message, wParam, lParam);
+  }
+
+  static inline DefaultProcedureWatch *active = nullptr;
+  ImportPatch patch;
+  std::vector<std::pair<UINT, WPARAM>> calls;
+};
 
 class EventDispatch : public Win32WindowTest {
  protected:
@@ -125,11 +157,14 @@ TEST_F(EventDispatch, TrackbarReportsItsPositionOnEveryPaint) {
 TEST_F(EventDispatch, TrackbarNotificationsAreConsumedWhateverTheirCode) {
   WidgetHandle button = Named(window->AddButton(10, 10, 80, 24, "Push", nullptr), "button");
   WidgetHandle trackbar = Named(window->AddTrackbar(10, 40, 200, 30, 0, 100, 10, 25, nullptr), "trackbar");
+  DefaultProcedureWatch defaults;
+  ASSERT_TRUE(defaults.Installed());
   EXPECT_EQ(Notify(2, NM_CUSTOMDRAW, trackbar), 0);
   EXPECT_EQ(Notify(2, NM_RELEASEDCAPTURE, trackbar), 0);
   EXPECT_EQ(Notify(1, NM_CUSTOMDRAW, button), 0);
   EXPECT_EQ(Notify(3, NM_CUSTOMDRAW, trackbar), 0);
   EXPECT_THAT(events.Take(), ElementsAre("ValueChanged trackbar 25"));
+  EXPECT_THAT(defaults.Take(WM_NOTIFY), ElementsAre(1u, 3u)) << "only the button's and the unknown identifier's";
 
   window->SetEventCallback(nullptr);
   EXPECT_EQ(Notify(2, NM_CUSTOMDRAW, trackbar), 0);
@@ -140,12 +175,17 @@ TEST_F(EventDispatch, TrackbarNotificationsAreConsumedWhateverTheirCode) {
 TEST_F(EventDispatch, CommandIdentifiersOutsideTheListGoToTheDefault) {
   WidgetHandle button = Named(window->AddButton(10, 10, 80, 24, "Push", nullptr), "button");
   WidgetHandle label = Named(window->AddLabel(10, 40, 80, 20, "Text", nullptr), "label");
+  DefaultProcedureWatch defaults;
+  ASSERT_TRUE(defaults.Installed());
   EXPECT_EQ(Command(0, BN_CLICKED, button), 0);
   EXPECT_EQ(Command(3, BN_CLICKED, button), 0);
   EXPECT_EQ(Command(2, STN_CLICKED, label), 0);
   EXPECT_THAT(events.Take(), IsEmpty());
+  EXPECT_THAT(defaults.Take(WM_COMMAND), ElementsAre(MAKEWPARAM(0, BN_CLICKED), MAKEWPARAM(3, BN_CLICKED),
+                                                     MAKEWPARAM(2, STN_CLICKED)));
   EXPECT_EQ(Command(1, BN_CLICKED, button), 0);
   EXPECT_THAT(events.Take(), ElementsAre("ButtonPushed button"));
+  EXPECT_THAT(defaults.Take(WM_COMMAND), IsEmpty()) << "a button's command is consumed";
 }
 
 TEST_F(EventDispatch, NothingIsReportedWithoutCallback) {
