@@ -184,15 +184,25 @@ TEST_F(MainWindow, HidingIsNoCloseRequest) {
   EXPECT_EQ(CWin32MainWindow::ClosedWindowCount(), 0);
 }
 
+namespace {
+
+// Registers a class of the window code's name for this module, so that the
+// window code's own registration of that name fails.
+bool RegisterForeignClass(const char *name) {
+  WNDCLASSA foreign = {};
+  foreign.lpfnWndProc = DefWindowProcA;
+  foreign.hInstance = GetModuleHandleA(nullptr);
+  foreign.lpszClassName = name;
+  return RegisterClassA(&foreign) != 0;
+}
+
+}  // namespace
+
 // A class registered beforehand under the same name and module makes the
 // registration fail. The object is then not counted: a later main window
 // still finds the count at 0 and registers both classes itself.
 TEST_F(MainWindow, FailedMainClassRegistrationLeavesNoCount) {
-  WNDCLASSA foreign = {};
-  foreign.lpfnWndProc = DefWindowProcA;
-  foreign.hInstance = GetModuleHandleA(nullptr);
-  foreign.lpszClassName = "MainWindow";
-  ASSERT_TRUE(RegisterClassA(&foreign));
+  ASSERT_TRUE(RegisterForeignClass("MainWindow"));
 
   auto failed = MakeWindow();
   EXPECT_THAT(TakeMessageBoxes(), ElementsAre(CreationFailure("Failed To Register The MainWindow Class.")));
@@ -213,11 +223,7 @@ TEST_F(MainWindow, FailedMainClassRegistrationLeavesNoCount) {
 // "MainWindow" stays registered while the failed object lives; its
 // destruction unregisters it, or every later main window would fail too.
 TEST_F(MainWindow, FailedImageClassRegistrationIsUndoneAtDestruction) {
-  WNDCLASSA foreign = {};
-  foreign.lpfnWndProc = DefWindowProcA;
-  foreign.hInstance = GetModuleHandleA(nullptr);
-  foreign.lpszClassName = "ImageWindow";
-  ASSERT_TRUE(RegisterClassA(&foreign));
+  ASSERT_TRUE(RegisterForeignClass("ImageWindow"));
 
   auto failed = MakeWindow();
   EXPECT_THAT(TakeMessageBoxes(), ElementsAre(CreationFailure("Failed To Register The Image Window Class.")));
