@@ -1,10 +1,10 @@
-#include "app/BinarizeDemo.h"
+#include "kivo/app/BinarizeDemo.h"
 
 #include <cstdio>
 
-#include "app/Stopwatch.h"
-#include "capture/BitmapCapture.h"
-#include "processing/ImageProcessor.h"
+#include "kivo/app/Stopwatch.h"
+#include "kivo/capture/BitmapCapture.h"
+#include "kivo/processing/ImageProcessor.h"
 
 namespace {
 

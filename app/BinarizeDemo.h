@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "capture/VideoCaptureInterface.h"
-#include "gui/MainWindowEventInterface.h"
-#include "gui/MainWindowInterface.h"
-#include "image/RasterImage.h"
+#include "kivo/capture/VideoCaptureInterface.h"
+#include "kivo/gui/MainWindowEventInterface.h"
+#include "kivo/gui/MainWindowInterface.h"
+#include "kivo/image/RasterImage.h"
 
 class CBinarizeDemo : public CMainWindowEventInterface {
  public:

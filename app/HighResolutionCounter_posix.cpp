@@ -1,6 +1,6 @@
 #include <time.h>
 
-#include "app/HighResolutionCounter.h"
+#include "kivo/app/HighResolutionCounter.h"
 
 // The monotonic clock in nanoseconds, so the stopwatch's arithmetic is the
 // same as over a counter of 10^9 ticks per second.

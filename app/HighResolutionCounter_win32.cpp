@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/HighResolutionCounter.h"
+#include "kivo/app/HighResolutionCounter.h"
 
 std::int64_t CounterFrequency() {
   LARGE_INTEGER frequency;

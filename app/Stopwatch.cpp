@@ -1,8 +1,8 @@
-#include "app/Stopwatch.h"
+#include "kivo/app/Stopwatch.h"
 
 #include <cstdint>
 
-#include "app/HighResolutionCounter.h"
+#include "kivo/app/HighResolutionCounter.h"
 
 namespace {
 

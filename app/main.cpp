@@ -1,5 +1,5 @@
 // The demo program: arguments are ignored; the exit status is the demo's.
-#include "app/BinarizeDemo.h"
+#include "kivo/app/BinarizeDemo.h"
 
 int main() {
   CBinarizeDemo demo;

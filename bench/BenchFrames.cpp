@@ -3,7 +3,7 @@
 #include <cstring>
 #include <random>
 
-#include "processing/ImageProcessor.h"
+#include "kivo/processing/ImageProcessor.h"
 
 namespace KivoBench {
 

@@ -3,7 +3,7 @@
 // The benchmark sits beside the plug-in, so the toolkit's loader has filled
 // them at start-up; the built-in variants empty them for their duration.
 
-#include "processing/PluginTable.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace KivoBench {
 

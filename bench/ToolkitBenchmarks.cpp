@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/PluginSlots.h"
-#include "processing/ImageProcessor.h"
+#include "kivo/processing/ImageProcessor.h"
 
 namespace KivoBench {
 

@@ -1,8 +1,8 @@
-#include "capture/BitmapCapture.h"
+#include "kivo/capture/BitmapCapture.h"
 
 #include <cstdio>
 
-#include "processing/ImageProcessor.h"
+#include "kivo/processing/ImageProcessor.h"
 
 namespace {
 

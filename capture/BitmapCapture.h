@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "capture/VideoCaptureInterface.h"
+#include "kivo/capture/VideoCaptureInterface.h"
 
 class CBitmapCapture : public CVideoCaptureInterface {
  public:

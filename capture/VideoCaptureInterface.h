@@ -2,7 +2,7 @@
 // An abstract frame source: one or more cameras that can be opened and asked
 // for the next frame of each camera.
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 class CVideoCaptureInterface {
  public:

@@ -20,15 +20,21 @@ else()
   set(KIVO_TEST_ENVIRONMENT "")
 endif()
 
-# kivo_add_gtest(NAME name SOURCES files... [LIBS targets...])
-# Builds one test executable and registers each of its cases with CTest.
+# The tests' own headers, reached as "tests/<folder>/<header>".
+file(MAKE_DIRECTORY ${KIVO_INCLUDE_ROOTS}/tests)
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${KIVO_INCLUDE_ROOTS}/tests/tests SYMBOLIC)
+
+# kivo_add_gtest(NAME name SOURCES files... LIBS targets...)
+# Builds one test executable, linked with the layers it tests, and registers
+# each of its cases with CTest.
 function(kivo_add_gtest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   # Tests live apart from the demo, so that a plug-in installed beside the
   # demo is not picked up by tests of the toolkit's own code.
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${ARG_NAME} PRIVATE kivo GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  target_include_directories(${ARG_NAME} PRIVATE ${KIVO_INCLUDE_ROOTS}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
     KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")

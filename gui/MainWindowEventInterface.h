@@ -3,7 +3,7 @@
 // nothing by default, so a client overrides only what it needs. Calls arrive
 // synchronously from inside CApplicationHandlerInterface::ProcessEventsAndGetExit.
 
-#include "gui/WidgetHandle.h"
+#include "kivo/gui/WidgetHandle.h"
 
 class CMainWindowEventInterface {
  public:

@@ -4,10 +4,10 @@
 // failure. Operations on a widget return false for a null handle or a kind
 // that they do not serve.
 
-#include "gui/ApplicationHandlerInterface.h"
-#include "gui/MainWindowEventInterface.h"
-#include "gui/WidgetHandle.h"
-#include "image/RasterImage.h"
+#include "kivo/gui/ApplicationHandlerInterface.h"
+#include "kivo/gui/MainWindowEventInterface.h"
+#include "kivo/gui/WidgetHandle.h"
+#include "kivo/image/RasterImage.h"
 
 class CMainWindowInterface {
  public:

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <memory>
 
-#include "image/FileBytes.h"
-#include "image/RasterImage.h"
-#include "image/ReaderLimits.h"
+#include "kivo/image/FileBytes.h"
+#include "kivo/image/RasterImage.h"
+#include "kivo/image/ReaderLimits.h"
 
 namespace {
 

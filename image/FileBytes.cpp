@@ -1,4 +1,4 @@
-#include "image/FileBytes.h"
+#include "kivo/image/FileBytes.h"
 
 CFileBytes::CFileBytes(const char *fileName) : file(std::fopen(fileName, "rb")), size(0), position(0) {
   if (file == nullptr) return;

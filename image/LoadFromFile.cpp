@@ -1,7 +1,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "image/FileBytes.h"
-#include "image/RasterImage.h"
-#include "image/ReaderLimits.h"
+#include "kivo/image/FileBytes.h"
+#include "kivo/image/RasterImage.h"
+#include "kivo/image/ReaderLimits.h"
 
 namespace {
 

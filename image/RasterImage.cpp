@@ -1,23 +1,7 @@
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 #include <cstdint>
 #include <new>
-
-namespace {
-
-int BytesPerPixelOf(std::int32_t type) {
-  switch (type) {
-    case eGray8:
-      return 1;
-    case eRGB24Interleaved:
-    case eRGB24Planar:
-      return 3;
-    default:
-      return 0;  // outside the data model: no buffer is made for it
-  }
-}
-
-}  // namespace
 
 CRasterImage::CRasterImage()
     : width(0), height(0), bytesPerPixel(0), pixels(nullptr), type(eGray8), ownsPixels(false) {}

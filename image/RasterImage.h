@@ -13,6 +13,20 @@ enum ImageType : std::int32_t {
   eRGB24Planar = 2,       // a red, a green and a blue plane of width*height bytes
 };
 
+// Bytes per pixel of a type; 0 for a type outside the data model, which gets
+// no buffer.
+constexpr std::int32_t BytesPerPixelOf(std::int32_t type) {
+  switch (type) {
+    case eGray8:
+      return 1;
+    case eRGB24Interleaved:
+    case eRGB24Planar:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
 class CRasterImage {
  public:
   // All six fields zero: no buffer, type eGray8.

@@ -1,7 +1,7 @@
-#include "plugin/ImageAccess.h"
-#include "plugin/InstructionSet.h"
-#include "plugin/PluginEntries.h"
-#include "processing/RegionClamp.h"
+#include "kivo/plugin/ImageAccess.h"
+#include "kivo/plugin/InstructionSet.h"
+#include "kivo/plugin/PluginEntries.h"
+#include "kivo/processing/RegionClamp.h"
 
 using namespace KivoPlugin;
 

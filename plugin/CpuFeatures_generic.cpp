@@ -1,4 +1,4 @@
-#include "plugin/CpuFeatures.h"
+#include "kivo/plugin/CpuFeatures.h"
 
 namespace KivoPlugin {
 

@@ -1,6 +1,6 @@
 #include <cpuid.h>
 
-#include "plugin/CpuFeatures.h"
+#include "kivo/plugin/CpuFeatures.h"
 
 namespace KivoPlugin {
 

@@ -1,4 +1,4 @@
-#include "plugin/PluginExport.h"
+#include "kivo/plugin/PluginExport.h"
 
 // The other 45 names of the plug-in table. Nothing in the toolkit calls them
 // and their argument lists are not fixed, so none of them does any work:

@@ -1,6 +1,6 @@
 #include <immintrin.h>
 
-#include "plugin/Kernels.h"
+#include "kivo/plugin/Kernels.h"
 
 namespace KivoPlugin::Avx2 {
 

@@ -1,6 +1,6 @@
 #include <emmintrin.h>
 
-#include "plugin/Kernels.h"
+#include "kivo/plugin/Kernels.h"
 
 namespace KivoPlugin::Sse2 {
 

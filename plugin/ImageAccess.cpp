@@ -1,22 +1,10 @@
-#include "plugin/ImageAccess.h"
+#include "kivo/plugin/ImageAccess.h"
 
 #include <cstdint>
 
 namespace KivoPlugin {
 
 namespace {
-
-int BytesPerPixelOf(std::int32_t type) {
-  switch (type) {
-    case eGray8:
-      return 1;
-    case eRGB24Interleaved:
-    case eRGB24Planar:
-      return 3;
-    default:
-      return 0;
-  }
-}
 
 std::int64_t ByteCount(const CRasterImage &image) {
   return std::int64_t{image.bytesPerPixel} * image.width * image.height;

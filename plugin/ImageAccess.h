@@ -3,7 +3,7 @@
 // the toolkit's own code would process without a message, and only buffers
 // whose sharing it reproduces exactly.
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 namespace KivoPlugin {
 

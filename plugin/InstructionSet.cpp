@@ -1,8 +1,8 @@
-#include "plugin/InstructionSet.h"
+#include "kivo/plugin/InstructionSet.h"
 
 #include <atomic>
 
-#include "plugin/CpuFeatures.h"
+#include "kivo/plugin/CpuFeatures.h"
 
 namespace KivoPlugin {
 

@@ -2,7 +2,7 @@
 // Which kernel set the entries run: by default the best one the processor
 // supports, chosen once at first use; tests can force each set in turn.
 
-#include "plugin/Kernels.h"
+#include "kivo/plugin/Kernels.h"
 
 namespace KivoPlugin {
 

@@ -1,4 +1,4 @@
-#include "plugin/Kernels.h"
+#include "kivo/plugin/Kernels.h"
 
 namespace KivoPlugin::Scalar {
 

@@ -4,9 +4,9 @@
 #include <new>
 #include <utility>
 
-#include "plugin/ImageAccess.h"
-#include "plugin/InstructionSet.h"
-#include "plugin/PluginEntries.h"
+#include "kivo/plugin/ImageAccess.h"
+#include "kivo/plugin/InstructionSet.h"
+#include "kivo/plugin/PluginEntries.h"
 
 using namespace KivoPlugin;
 

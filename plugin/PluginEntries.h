@@ -4,8 +4,10 @@
 // own code would have written; otherwise it returns 0 and touches nothing,
 // so the toolkit runs its own code and prints its own messages.
 
-#include "image/RasterImage.h"
-#include "plugin/PluginExport.h"
+#include <type_traits>
+
+#include "kivo/image/RasterImage.h"
+#include "kivo/plugin/PluginExport.h"
 
 extern "C" {
 KIVO_PLUGIN_EXPORT int KIVO_CDECL Optimized_ConvertImage(const CRasterImage *input, CRasterImage *output,
@@ -17,3 +19,9 @@ KIVO_PLUGIN_EXPORT int KIVO_CDECL Optimized_Erode3x3(const CRasterImage *input, 
 KIVO_PLUGIN_EXPORT int KIVO_CDECL Optimized_Dilate3x3(const CRasterImage *input, CRasterImage *output,
                                                       const RegionOfInterest *region);
 }
+
+// Each entry has exactly the type that the toolkit calls it through.
+static_assert(std::is_same_v<decltype(&Optimized_ConvertImage), OptimizedConvertImageEntry>);
+static_assert(std::is_same_v<decltype(&Optimized_ThresholdBinarize), OptimizedThresholdBinarizeEntry>);
+static_assert(std::is_same_v<decltype(&Optimized_Erode3x3), OptimizedMorphology3x3Entry>);
+static_assert(std::is_same_v<decltype(&Optimized_Dilate3x3), OptimizedMorphology3x3Entry>);

@@ -1,6 +1,6 @@
-#include "plugin/ImageAccess.h"
-#include "plugin/InstructionSet.h"
-#include "plugin/PluginEntries.h"
+#include "kivo/plugin/ImageAccess.h"
+#include "kivo/plugin/InstructionSet.h"
+#include "kivo/plugin/PluginEntries.h"
 
 using namespace KivoPlugin;
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "processing/ImageProcessor.h"
-#include "processing/RegionClamp.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/RegionClamp.h"
 
 void ImageProcessor::ClearImage(CRasterImage &image, const RegionOfInterest *region) {
   if (region == nullptr) {

@@ -1,24 +1,19 @@
 #include <cstdint>
 
-#include "processing/ImageChecks.h"
-#include "processing/ImageProcessor.h"
-#include "processing/PluginTable.h"
-#include "processing/RegionClamp.h"
+#include "kivo/processing/GreyFormulas.h"
+#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/RegionClamp.h"
 
 namespace {
 
-// BT.601 luma weights in units of 1/32768 (they add up to 32768); adding half
-// of 32768 before the shift rounds to the nearest integer.
 struct WeightedGrey {
-  static std::uint8_t Of(int red, int green, int blue) {
-    return static_cast<std::uint8_t>((9797 * red + 19235 * green + 3736 * blue + 16384) >> 15);
-  }
+  static std::uint8_t Of(int red, int green, int blue) { return WeightedGreyOf(red, green, blue); }
 };
 
 struct QuarterWeightGrey {
-  static std::uint8_t Of(int red, int green, int blue) {
-    return static_cast<std::uint8_t>((red + 2 * green + blue + 2) >> 2);
-  }
+  static std::uint8_t Of(int red, int green, int blue) { return QuarterWeightGreyOf(red, green, blue); }
 };
 
 // Each converter writes the output pixels with index first to last - 1 of two

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "processing/ImageProcessor.h"
-#include "processing/RegionClamp.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/RegionClamp.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "processing/MorphologyScan.h"
-#include "processing/MorphologyWords.h"
+#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/MorphologyWords.h"
 
 namespace {
 

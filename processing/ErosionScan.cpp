@@ -1,7 +1,7 @@
 #include <cstddef>
 
-#include "processing/MorphologyScan.h"
-#include "processing/MorphologyWords.h"
+#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/MorphologyWords.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "processing/ImageChecks.h"
+#include "kivo/processing/ImageChecks.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by the operations, so that their messages cannot drift apart.
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 // Prints "error: input and output image do not match for <operation>\n".
 void PrintImageMismatch(const char *operation);

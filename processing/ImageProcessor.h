@@ -4,7 +4,7 @@
 // Outputs are never allocated or resized: the caller passes one of the right
 // size and type. A null region means the whole image.
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 namespace ImageProcessor {
 

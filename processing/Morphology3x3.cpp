@@ -1,7 +1,7 @@
-#include "processing/ImageChecks.h"
-#include "processing/ImageProcessor.h"
-#include "processing/MorphologyScan.h"
-#include "processing/PluginTable.h"
+#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "processing/ImageProcessor.h"
-#include "processing/MorphologyScan.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/MorphologyScan.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // run costs one read (erosion) or one read and one write (dilation); the
 // whole (2r+1)^2 block is touched only where both states are 0.
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 // Inclusive bounds of the pixels that the scan visits: the erosion decides
 // exactly these target pixels, the dilation uses exactly these input pixels

@@ -1,9 +1,9 @@
-#include "processing/PerformancePlugin.h"
+#include "kivo/processing/PerformancePlugin.h"
 
 #include <cstdio>
 
-#include "processing/PluginLibrary.h"
-#include "processing/PluginTable.h"
+#include "kivo/processing/PluginLibrary.h"
+#include "kivo/processing/PluginTable.h"
 
 PerformancePlugin::PerformancePlugin() { Load(); }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "processing/PluginLibrary.h"
+#include "kivo/processing/PluginLibrary.h"
 
 namespace {
 

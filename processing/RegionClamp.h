@@ -3,7 +3,7 @@
 // then lowered to the largest index. A region wholly outside the image lands
 // on the nearest border row or column.
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 struct ClampedRegion {
   int minX, minY, maxX, maxY;

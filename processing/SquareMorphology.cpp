@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "processing/ImageChecks.h"
-#include "processing/ImageProcessor.h"
-#include "processing/MorphologyScan.h"
+#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/MorphologyScan.h"
 
 namespace {
 

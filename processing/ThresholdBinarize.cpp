@@ -1,8 +1,8 @@
 #include <cstdint>
 
-#include "processing/ImageChecks.h"
-#include "processing/ImageProcessor.h"
-#include "processing/PluginTable.h"
+#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/win32/DibPixels.h"
+#include "kivo/gui/win32/DibPixels.h"
 
 namespace {
 

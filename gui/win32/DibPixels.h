@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 // Bytes per row: 3 * width raised to the next multiple of 4; 0 for width <= 0.
 std::int64_t DibStride(std::int32_t width);

@@ -1,4 +1,4 @@
-#include "gui/win32/Win32ApplicationHandler.h"
+#include "kivo/gui/win32/Win32ApplicationHandler.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -2,7 +2,7 @@
 // The Win32 event pump. Creating it loads the common controls, which the
 // trackbars of every main window need.
 
-#include "gui/ApplicationHandlerInterface.h"
+#include "kivo/gui/ApplicationHandlerInterface.h"
 
 class CWin32ApplicationHandler : public CApplicationHandlerInterface {
  public:

@@ -4,8 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "gui/win32/Win32MainWindow.h"
-#include "gui/win32/Win32MessageBox.h"
+#include "kivo/gui/win32/Win32MainWindow.h"
+#include "kivo/gui/win32/Win32MessageBox.h"
 
 namespace {
 

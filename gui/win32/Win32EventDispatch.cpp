@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "gui/win32/Win32MainWindow.h"
+#include "kivo/gui/win32/Win32MainWindow.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The factories of the window-system contracts, Win32 edition.
 
-#include "gui/MainWindowInterface.h"
-#include "gui/win32/Win32ApplicationHandler.h"
-#include "gui/win32/Win32MainWindow.h"
+#include "kivo/gui/MainWindowInterface.h"
+#include "kivo/gui/win32/Win32ApplicationHandler.h"
+#include "kivo/gui/win32/Win32MainWindow.h"
 
 CApplicationHandlerInterface *CreateApplicationHandler(int /*argc*/, char ** /*argv*/) {
   return new CWin32ApplicationHandler();

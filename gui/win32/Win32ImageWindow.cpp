@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gui/win32/DibPixels.h"
-#include "gui/win32/Win32MainWindow.h"
-#include "gui/win32/Win32MessageBox.h"
+#include "kivo/gui/win32/DibPixels.h"
+#include "kivo/gui/win32/Win32MainWindow.h"
+#include "kivo/gui/win32/Win32MessageBox.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // rectangle, the process-wide window counters, destruction and the window
 // procedure that ties every window of a main window's family to its object.
 
-#include "gui/win32/Win32MainWindow.h"
+#include "kivo/gui/win32/Win32MainWindow.h"
 
-#include "gui/win32/Win32MessageBox.h"
+#include "kivo/gui/win32/Win32MessageBox.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "gui/MainWindowInterface.h"
-#include "gui/win32/Win32Widgets.h"
+#include "kivo/gui/MainWindowInterface.h"
+#include "kivo/gui/win32/Win32Widgets.h"
 
 class CWin32MainWindow : public CMainWindowInterface {
  public:

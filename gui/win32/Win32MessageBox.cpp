@@ -1,4 +1,4 @@
-#include "gui/win32/Win32MessageBox.h"
+#include "kivo/gui/win32/Win32MessageBox.h"
 
 namespace {
 

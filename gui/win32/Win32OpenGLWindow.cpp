@@ -2,8 +2,8 @@
 // double-buffered OpenGL rendering context on its own device context. Clients
 // render with OpenGL and present with SwapBuffers; nothing here paints it.
 
-#include "gui/win32/Win32MainWindow.h"
-#include "gui/win32/Win32MessageBox.h"
+#include "kivo/gui/win32/Win32MainWindow.h"
+#include "kivo/gui/win32/Win32MessageBox.h"
 
 namespace {
 

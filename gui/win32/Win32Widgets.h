@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/WidgetHandle.h"
+#include "kivo/gui/WidgetHandle.h"
 
 struct CWin32Widget {
   explicit CWin32Widget(WidgetKind kind) : kind(kind) {}

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BinarizeDemo.h"
-#include "capture/BitmapCapture.h"
-#include "processing/ImageProcessor.h"
+#include "kivo/app/BinarizeDemo.h"
+#include "kivo/capture/BitmapCapture.h"
+#include "kivo/processing/ImageProcessor.h"
 #include "tests/app/ScriptedWindowSystem.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/ApplicationHandlerInterface.h"
-#include "gui/MainWindowInterface.h"
+#include "kivo/gui/ApplicationHandlerInterface.h"
+#include "kivo/gui/MainWindowInterface.h"
 
 // The record behind a scripted WidgetHandle.
 struct CWidget {

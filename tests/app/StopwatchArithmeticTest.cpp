@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/HighResolutionCounter.h"
-#include "app/Stopwatch.h"
+#include "kivo/app/HighResolutionCounter.h"
+#include "kivo/app/Stopwatch.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Stopwatch.h"
+#include "kivo/app/Stopwatch.h"
 
 TEST(Stopwatch, RestartReturnsZero) {
   EXPECT_EQ(ElapsedMicroseconds(true), 0u);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/BitmapCapture.h"
+#include "kivo/capture/BitmapCapture.h"
 
 namespace {
 

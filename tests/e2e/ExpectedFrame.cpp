@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/RasterImage.h"
-#include "processing/ImageProcessor.h"
+#include "kivo/image/RasterImage.h"
+#include "kivo/processing/ImageProcessor.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/win32/DibPixels.h"
+#include "kivo/gui/win32/DibPixels.h"
 
 namespace {
 

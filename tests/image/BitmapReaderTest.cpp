@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 #include "tests/image/AllocationProbe.h"
 #include "tests/image/BitmapEncoder.h"
 #include "tests/image/ImageFileTestSupport.h"

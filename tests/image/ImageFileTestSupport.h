@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 using Bytes = std::vector<unsigned char>;
 

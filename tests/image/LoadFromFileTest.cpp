@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 #include "tests/image/BitmapEncoder.h"
 #include "tests/image/ImageFileTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 #include "tests/image/AllocationProbe.h"
 #include "tests/image/ImageFileTestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 #include "tests/image/AllocationProbe.h"
 #include "tests/image/BitmapEncoder.h"
 #include "tests/image/ImageFileTestSupport.h"

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "PluginTestSupport.h"
-#include "plugin/PluginEntries.h"
+#include "kivo/plugin/PluginEntries.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "PluginTestSupport.h"
-#include "plugin/InstructionSet.h"
-#include "plugin/PluginEntries.h"
-#include "processing/ImageProcessor.h"
-#include "processing/PluginTable.h"
+#include "kivo/plugin/InstructionSet.h"
+#include "kivo/plugin/PluginEntries.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "PluginTestSupport.h"
-#include "processing/ImageProcessor.h"
-#include "processing/PluginTable.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 namespace plugintest {
 

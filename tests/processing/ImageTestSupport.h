@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "image/RasterImage.h"
-#include "processing/PluginTable.h"
+#include "kivo/image/RasterImage.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace imagetest {
 

@@ -11,7 +11,7 @@
 
 #include "MorphologyReference.h"
 #include "MorphologyTestSupport.h"
-#include "processing/ImageProcessor.h"
+#include "kivo/processing/ImageProcessor.h"
 
 namespace {
 

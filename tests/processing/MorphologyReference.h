@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/RasterImage.h"
+#include "kivo/image/RasterImage.h"
 
 enum class Morphology { eErode, eDilate };
 

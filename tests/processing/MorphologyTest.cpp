@@ -5,7 +5,7 @@
 
 #include "MorphologyReference.h"
 #include "MorphologyTestSupport.h"
-#include "processing/ImageProcessor.h"
+#include "kivo/processing/ImageProcessor.h"
 
 namespace {
 

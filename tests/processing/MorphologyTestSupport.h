@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
-#include "image/RasterImage.h"
-#include "processing/PluginTable.h"
+#include "kivo/image/RasterImage.h"
+#include "kivo/processing/PluginTable.h"
 
 // A byte that no operation writes, for output bytes a call must not touch.
 inline constexpr std::uint8_t kUntouched = 0x5A;

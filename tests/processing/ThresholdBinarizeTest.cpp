@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
-#include "processing/ImageProcessor.h"
+#include "kivo/processing/ImageProcessor.h"
 
 using namespace imagetest;
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <utility>
 
-#include "gui/win32/Win32MessageBox.h"
+#include "kivo/gui/win32/Win32MessageBox.h"
 
 namespace {
 

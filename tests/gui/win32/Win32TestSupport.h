@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/MainWindowEventInterface.h"
-#include "gui/MainWindowInterface.h"
-#include "gui/win32/Win32MainWindow.h"
+#include "kivo/gui/MainWindowEventInterface.h"
+#include "kivo/gui/MainWindowInterface.h"
+#include "kivo/gui/win32/Win32MainWindow.h"
 
 struct CapturedMessageBox {
   std::string text;

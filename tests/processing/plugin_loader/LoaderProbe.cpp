@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "processing/PluginTable.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "processing/ImageProcessor.h"
-#include "processing/PerformancePlugin.h"
-#include "processing/PluginLibrary.h"
-#include "processing/PluginTable.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/PerformancePlugin.h"
+#include "kivo/processing/PluginLibrary.h"
+#include "kivo/processing/PluginTable.h"
 #include "tests/processing/plugin_loader/RecordingLibrary.h"
 
 namespace {
