@@ -25,9 +25,9 @@ bool SameBytes(const CRasterImage &a, const CRasterImage &b) {
 // memory. A template, so that the branch of the writer that is missing is
 // never compiled.
 template <typename Image>
-bool WriteAndReadBack(const Image &image, const char *fileName) {
-  constexpr bool memberWriter = requires(const Image &i) { i.SaveToFile(fileName); };
-  constexpr bool freeWriter = requires(const Image &i) { SaveToFile(i, fileName); };
+bool WriteAndReadBack(Image &image, const char *fileName) {
+  constexpr bool memberWriter = requires(Image & i) { i.SaveToFile(fileName); };
+  constexpr bool freeWriter = requires(Image & i) { SaveToFile(i, fileName); };
   if constexpr (memberWriter || freeWriter) {
     bool written;
     if constexpr (memberWriter) {

@@ -8,8 +8,8 @@
 int main(int argc, char **argv) {
   CApplicationHandlerInterface *handler = CreateApplicationHandler(argc, argv);
   CMainWindowInterface *window = CreateMainWindow(0, 0, 200, 100, "Consumer");
-  const bool created = handler != nullptr && window != nullptr &&
-                       window->AddLabel(10, 10, 100, 20, "label", nullptr) != nullptr;
+  const bool created =
+      handler != nullptr && window != nullptr && window->AddLabel(10, 10, 100, 20, "label", nullptr) != nullptr;
   if (handler != nullptr) handler->ProcessEventsAndGetExit();
   delete window;
   delete handler;
