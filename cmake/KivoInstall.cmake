@@ -145,9 +145,12 @@ foreach(program BinarizeDemo kivo-binarize)
     install(TARGETS ${program} RUNTIME DESTINATION ${KIVO_INSTALL_PROGRAMDIR} COMPONENT Runtime)
   endif()
 endforeach()
-# Only the library itself: the import library of the Windows DLL is of no use
-# to a program that loads the plug-in by name.
-install(FILES $<TARGET_FILE:KivoPerformanceLib> DESTINATION ${KIVO_INSTALL_PROGRAMDIR} COMPONENT Runtime)
+# The import library of the Windows DLL is of no use to a program that loads
+# the plug-in by name, so no install or package includes it.
+install(TARGETS KivoPerformanceLib
+  RUNTIME DESTINATION ${KIVO_INSTALL_PROGRAMDIR} COMPONENT Runtime
+  LIBRARY DESTINATION ${KIVO_INSTALL_PROGRAMDIR} COMPONENT Runtime
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT PluginImportLibrary EXCLUDE_FROM_ALL)
 install(FILES
   ${CMAKE_SOURCE_DIR}/data/tool_scene.bmp
   ${CMAKE_SOURCE_DIR}/data/tool_scene.bmp.LICENSE

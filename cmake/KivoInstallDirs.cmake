@@ -3,10 +3,11 @@ include(GNUInstallDirs)
 
 # The loader looks for the plug-in in the program's own folder, and the demo
 # opens "tool_scene.bmp" from its working directory, so programs, plug-in,
-# scene and licence notes share one folder: bin/ on Windows, a folder of the
-# toolkit's own under libexec/ elsewhere (bin/ reaches it through links).
+# scene and licence notes share one folder: on Windows the top of the tree,
+# where a person who unpacks the ZIP sees the demo at once; elsewhere a folder
+# of the toolkit's own under libexec/ (bin/ reaches it through links).
 if(WIN32)
-  set(KIVO_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_BINDIR})
+  set(KIVO_INSTALL_PROGRAMDIR .)
 else()
   set(KIVO_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/kivo)
 endif()

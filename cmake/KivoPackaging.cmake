@@ -17,15 +17,18 @@ set(CPACK_COMPONENT_DEVELOPMENT_DISPLAY_NAME "Development files")
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
-  # The user's archive holds the programs' folder only.
+  # The user's archive holds the programs' folder only, in a folder named
+  # after the archive.
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_COMPONENTS_ALL Runtime)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(KIVO_PACKAGE_PLATFORM win32)
   else()
     set(KIVO_PACKAGE_PLATFORM win64)
   endif()
-  set(CPACK_ARCHIVE_RUNTIME_FILE_NAME Kivo-${PROJECT_VERSION}-${KIVO_PACKAGE_PLATFORM})
+  set(CPACK_PACKAGE_FILE_NAME Kivo-${PROJECT_VERSION}-${KIVO_PACKAGE_PLATFORM})
+  set(CPACK_ARCHIVE_RUNTIME_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -39,7 +42,7 @@ else()
   # libraries they link, found from the pkg-config files they require.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   list(JOIN KIVO_DEV_PACKAGE_DEPENDS ", " CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS)
-  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Kivo toolkit: the Binarize Demo, the batch binarization command and the performance plug-in")
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Kivo toolkit: the programs, the performance plug-in and the demo's scene")
   set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Kivo toolkit: headers, static libraries, CMake package and pkg-config files")
 endif()
 
