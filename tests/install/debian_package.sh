@@ -2,9 +2,10 @@
 # Builds the Debian packages of a native build, installs them into a fresh
 # root (a dpkg database of its own, so the machine's stays untouched), runs
 # what they hold and removes them again:
-#   debian_package.sh CPACK BUILD_DIR WORK_DIR CXX
+#   debian_package.sh CPACK BUILD_DIR WORK_DIR CXX PROGRAM_DIR PKGCONFIG_DIR BIN_DIR
+# The last three are the folders of the installed tree, below /usr.
 set -euo pipefail
-cpack=$1 build=$2 work=$3 cxx=$4
+cpack=$1 build=$2 work=$3 cxx=$4 program_dir=$5 pkgconfig_dir=$6 bin_dir=$7
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/consumer_support.sh"
 
@@ -49,7 +50,7 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg_root() { dpkg --root="$root" --force-not-root --force-depends --log=/dev/null "$@"; }
 dpkg_root --install "$runtime" "$development" >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log"; fail "dpkg could not install the packages"; }
-programs=$root/usr/libexec/kivo
+programs=$root/usr/$program_dir
 for file in tool_scene.bmp tool_scene.bmp.LICENSE LICENSE-Apache-2.0.txt LICENSE-BSD-3-Clause-OpenCV.txt \
   libKivoPerformanceLib.so; do
   [ -f "$programs/$file" ] || fail "$file is not in $programs"
@@ -57,18 +58,21 @@ done
 while read -r elf; do
   if ldd "$elf" | grep -q 'not found'; then ldd "$elf"; fail "$elf needs a library that is missing"; fi
 done < <(find "$programs" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print)
+if [ -e "$programs/BinarizeDemo" ]; then
+  [ -x "$root/usr/$bin_dir/kivo-demo" ] || fail "the demo has no launcher in $bin_dir"
+fi
 echo "ok: files in place, every library they need is found"
 
 echo "== a program built from the development package, with the packaged plug-in beside it"
-"$here/consume_with_pkg_config.sh" "$root/usr/lib/pkgconfig" "$work/consumer" "$programs/tool_scene.bmp" "$cxx"
+"$here/consume_with_pkg_config.sh" "$root/usr/$pkgconfig_dir" "$work/consumer" "$programs/tool_scene.bmp" "$cxx"
 cp "$programs/libKivoPerformanceLib.so" "$work/consumer/"
 run_consumer "$work/consumer/ConsumeToolkit" "$programs/tool_scene.bmp" "$work/consumer/with-plugin.pgm"
 grep -qx 'info: loaded Kivo performance library' <<<"$PROGRAM_OUTPUT" || fail "the packaged plug-in was not loaded"
 ! grep -q "couldn't load symbol" <<<"$PROGRAM_OUTPUT" || fail "the packaged plug-in lacks entries"
 
-if [ -e "$root/usr/bin/kivo-binarize" ]; then
+if [ -e "$root/usr/$bin_dir/kivo-binarize" ]; then
   echo "== the batch command on the scene"
-  run_program "$root/usr/bin/kivo-binarize" -o "$work/scene_bin.pgm" "$programs/tool_scene.bmp"
+  run_program "$root/usr/$bin_dir/kivo-binarize" -o "$work/scene_bin.pgm" "$programs/tool_scene.bmp"
   grep -qx 'info: loaded Kivo performance library' <<<"$PROGRAM_OUTPUT" ||
     fail "the batch command did not find the plug-in in its folder"
   # The toolkit's own pipeline, written by the consumer, gives the same bytes.
