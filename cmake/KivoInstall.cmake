@@ -28,10 +28,10 @@ function(kivo_link_items target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# kivo_pkgconfig_dependency(<module>): a pkg-config module that an installed
-# library needs. Consumers of the CMake package find it through pkg-config as
-# the build did, and the development package depends on the Debian package
-# that ships the module's file.
+# kivo_pkgconfig_dependency(<prefix> <module>): a pkg-config module that an
+# installed library needs, imported by the build as PkgConfig::<prefix>.
+# Consumers of the CMake package import it the same way, and the development
+# package depends on the Debian package that ships the module's file.
 function(kivo_pkgconfig_dependency prefix module)
   string(APPEND KIVO_CONFIG_DEPENDENCIES
     "find_dependency(PkgConfig)\npkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})\n")
