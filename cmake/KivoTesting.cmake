@@ -24,6 +24,14 @@ endif()
 file(MAKE_DIRECTORY ${KIVO_INCLUDE_ROOTS}/tests)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${KIVO_INCLUDE_ROOTS}/tests/tests SYMBOLIC)
 
+# Every Windows test program waits as it exits until each of its threads has
+# started: Wine crashes a process that exits while a thread is still starting
+# (tests/support/StartingThreads.h).
+if(WIN32)
+  add_library(kivo_starting_threads OBJECT ${CMAKE_SOURCE_DIR}/tests/support/StartingThreads_win32.cpp)
+  target_include_directories(kivo_starting_threads PRIVATE ${KIVO_INCLUDE_ROOTS}/tests)
+endif()
+
 # kivo_add_gtest(NAME name SOURCES files... LIBS targets...)
 # Builds one test executable, linked with the layers it tests, and registers
 # each of its cases with CTest.
@@ -34,6 +42,9 @@ function(kivo_add_gtest)
   # demo is not picked up by tests of the toolkit's own code.
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  if(WIN32)
+    target_link_libraries(${ARG_NAME} PRIVATE kivo_starting_threads)
+  endif()
   target_include_directories(${ARG_NAME} PRIVATE ${KIVO_INCLUDE_ROOTS}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
     KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
