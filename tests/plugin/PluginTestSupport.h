@@ -47,7 +47,8 @@ inline void FillRandom(CRasterImage &image, std::mt19937 &rng) {
 }
 
 // A binary image with a random share of set pixels (none to all), set bytes
-// 255 or any value 1..255, and some solid rectangles for long runs.
+// 255 or any value 1..255, and some solid rectangles for long runs. The byte
+// behind the pixels is random too: snapshots compare it.
 inline void FillRandomBinary(CRasterImage &image, std::mt19937 &rng) {
   static constexpr int kPercentSet[] = {0, 3, 30, 50, 70, 97, 100};
   const int percent = kPercentSet[Uniform(rng, 0, 6)];
@@ -63,6 +64,7 @@ inline void FillRandomBinary(CRasterImage &image, std::mt19937 &rng) {
         for (int x = x0; x <= x1; ++x) image.pixels[y * width + x] = setValue();
     }
   }
+  image.pixels[width * height] = static_cast<std::uint8_t>(Uniform(rng, 0, 255));
 }
 
 // How an operation's output relates to its input.
