@@ -24,11 +24,14 @@ endif()
 file(MAKE_DIRECTORY ${KIVO_INCLUDE_ROOTS}/tests)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${KIVO_INCLUDE_ROOTS}/tests/tests SYMBOLIC)
 
-# kivo_add_gtest(NAME name SOURCES files... LIBS targets...)
+# kivo_add_gtest(NAME name [NEEDS_DISPLAY] SOURCES files... LIBS targets...)
 # Builds one test executable, linked with the layers it tests, and registers
-# each of its cases with CTest.
+# each of its cases with CTest. NEEDS_DISPLAY: the cases show windows and
+# drive them with real input. Natively each case then runs on an Xvfb display
+# of its own; the Windows builds' cases share the display of
+# scripts/with-wine-display.sh and run one at a time.
 function(kivo_add_gtest)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   # Tests live apart from the demo, so that a plug-in installed beside the
   # demo is not picked up by tests of the toolkit's own code.
@@ -38,9 +41,20 @@ function(kivo_add_gtest)
   target_compile_definitions(${ARG_NAME} PRIVATE
     KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  set(environment ${KIVO_TEST_ENVIRONMENT})
+  set(serial FALSE)
+  if(ARG_NEEDS_DISPLAY AND CMAKE_CROSSCOMPILING)
+    set(serial TRUE)
+  elseif(ARG_NEEDS_DISPLAY)
+    set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
+    # GTK, GLib and the drivers keep their caches until the process ends.
+    if(KIVO_SANITIZE)
+      list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/window-system-leaks.supp")
+    endif()
+  endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${KIVO_TEST_ENVIRONMENT}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 RUN_SERIAL ${serial})
 endfunction()
