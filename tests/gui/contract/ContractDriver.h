@@ -50,5 +50,8 @@ void RequestClose(CMainWindowInterface &window);
 
 // The screen's pixels in the rectangle: red, green, blue per pixel, rows top-down.
 std::vector<unsigned char> ReadScreen(const ScreenRect &rectangle);
+// Whether what an OpenGL window presents can be read back from the screen
+// here; when it cannot, the reason.
+bool PresentedOpenGLIsReadable(std::string &reason);
 
 }  // namespace contract

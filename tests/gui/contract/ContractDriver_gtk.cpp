@@ -155,4 +155,6 @@ std::vector<unsigned char> ReadScreen(const ScreenRect &rectangle) {
   return rgb;
 }
 
+bool PresentedOpenGLIsReadable(std::string & /*reason*/) { return true; }
+
 }  // namespace contract

@@ -166,19 +166,25 @@ INSTANTIATE_TEST_SUITE_P(Contract, ImpossiblePicture,
                                            FailureCase{"BeyondTheAddressSpace", 100000, 100000}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// What the client renders and presents with SwapBuffers is what the screen shows.
+// What the client renders goes into the window's own buffer, and what
+// SwapBuffers presents is what the screen shows.
 TEST_F(ContractTest, OpenGLDrawingReachesTheScreen) {
   CMainWindowInterface &window = MakeWindow(200, 150);
   WidgetHandle openGL = window.AddOpenGLWindow(30, 20, 64, 48, nullptr);
   ASSERT_NE(openGL, nullptr);
   ShowAndWait(window);
   const contract::ScreenRect area = contract::ClientRectOnScreen(window, openGL);
-  std::vector<unsigned char> red;
-  for (int i = 0; i < area.width * area.height; ++i) red.insert(red.end(), {255, 0, 0});
   ASSERT_TRUE(window.MakeCurrent(openGL));
   glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  unsigned char pixel[4] = {};
+  glReadPixels(area.width / 2, area.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_THAT(std::vector<unsigned char>(pixel, pixel + 3), ElementsAre(255, 0, 0)) << "the rendered buffer";
   ASSERT_TRUE(window.SwapBuffers(openGL));
+  std::string reason;
+  if (!contract::PresentedOpenGLIsReadable(reason)) GTEST_SKIP() << reason;
+  std::vector<unsigned char> red;
+  for (int i = 0; i < area.width * area.height; ++i) red.insert(red.end(), {255, 0, 0});
   EXPECT_TRUE(PumpUntil([&] { return contract::ReadScreen(area) == red; }, 3000));
 }
 
