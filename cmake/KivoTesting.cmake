@@ -20,6 +20,11 @@ else()
   set(KIVO_TEST_ENVIRONMENT "")
 endif()
 
+# Under the sanitizers, what GTK, GLib and the drivers keep until the process
+# ends is not reported as leaked.
+set(KIVO_WINDOW_SYSTEM_LSAN_OPTIONS
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/window-system-leaks.supp:print_suppressions=0")
+
 # The tests' own headers, reached as "tests/<folder>/<header>".
 file(MAKE_DIRECTORY ${KIVO_INCLUDE_ROOTS}/tests)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${KIVO_INCLUDE_ROOTS}/tests/tests SYMBOLIC)
@@ -47,9 +52,8 @@ function(kivo_add_gtest)
     set(serial TRUE)
   elseif(ARG_NEEDS_DISPLAY)
     set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
-    # GTK, GLib and the drivers keep their caches until the process ends.
     if(KIVO_SANITIZE)
-      list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/window-system-leaks.supp")
+      list(APPEND environment ${KIVO_WINDOW_SYSTEM_LSAN_OPTIONS})
     endif()
   endif()
   gtest_discover_tests(${ARG_NAME}
