@@ -3,18 +3,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kivo/gui/SelectionFrame.h"
+
 namespace {
 
 constexpr std::uint32_t kPureBlue = 0x000000FF;
 
 std::uint32_t *RowOf(unsigned char *pixels, std::int32_t stride, std::int64_t y) {
   return reinterpret_cast<std::uint32_t *>(pixels + y * stride);
-}
-
-// Writes one pure blue pixel, or nothing when (x, y) lies outside the picture.
-void PutBlue(unsigned char *pixels, std::int32_t stride, int width, int height, std::int64_t x, std::int64_t y) {
-  if (x < 0 || x >= width || y < 0 || y >= height) return;
-  RowOf(pixels, stride, y)[x] = kPureBlue;
 }
 
 }  // namespace
@@ -38,20 +34,7 @@ void ConvertToSurface(const CRasterImage &image, unsigned char *pixels, std::int
 
 void DrawSelectionFrame(unsigned char *pixels, std::int32_t stride, int width, int height, int minX, int minY, int maxX,
                         int maxY) {
-  if (pixels == nullptr || width <= 0 || height <= 0) return;
-  if (maxX >= width) maxX = width - 1;
-  if (maxY >= height) maxY = height - 1;
-  // Bounds in 64 bits, so that extreme coordinates cannot overflow; only the
-  // part of each edge that lies in the picture is visited.
-  const std::int64_t right = static_cast<std::int64_t>(maxX) - 1;
-  const std::int64_t bottom = static_cast<std::int64_t>(maxY) - 1;
-  for (std::int64_t x = minX < 0 ? 0 : minX; x <= right; ++x) {
-    PutBlue(pixels, stride, width, height, x, minY);
-    PutBlue(pixels, stride, width, height, x, bottom);
-  }
-  const std::int64_t top = static_cast<std::int64_t>(minY) + 1;
-  for (std::int64_t y = top < 0 ? 0 : top; y <= bottom; ++y) {
-    PutBlue(pixels, stride, width, height, minX, y);
-    PutBlue(pixels, stride, width, height, right, y);
-  }
+  if (pixels == nullptr) return;
+  ForEachSelectionFramePixel(width, height, minX, minY, maxX, maxY,
+                             [&](int x, int y) { RowOf(pixels, stride, y)[x] = kPureBlue; });
 }
