@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "kivo/gui/gtk/SurfacePixels.h"
@@ -48,6 +49,26 @@ TEST(ConvertToSurface, ColourTriplesBecomeRedGreenBlueWords) {
     const unsigned char *first = surface.Pixels();
     EXPECT_EQ(first[0], 30) << "blue first in memory";
     EXPECT_EQ(first[2], 10);
+  }
+}
+
+// Rows are converted four pixels at a time where the processor can, and the
+// last pixels one by one: every width converts every pixel and nothing past it.
+TEST(ConvertToSurface, EveryWidthConvertsEveryPixelAndNothingMore) {
+  std::mt19937 random(7);
+  for (int width = 1; width <= 41; ++width) {
+    CRasterImage image(width, 3, eRGB24Interleaved);
+    for (int i = 0; i < 3 * width * 3; ++i) image.pixels[i] = static_cast<unsigned char>(random());
+    Surface surface(width, 3);
+    ConvertToSurface(image, surface.Pixels(), surface.stride);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const unsigned char *rgb = image.pixels + 3 * (y * width + x);
+        ASSERT_EQ(surface.At(x, y), (std::uint32_t{rgb[0]} << 16) | (rgb[1] << 8) | rgb[2])
+            << "width " << width << ", pixel " << x << "," << y;
+      }
+      ASSERT_EQ(surface.At(width, y), kUntouched) << "width " << width;
+    }
   }
 }
 
