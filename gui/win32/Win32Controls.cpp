@@ -1,8 +1,9 @@
 // The standard controls of a main window, built on the system's control
 // classes, and the operations that read and write them.
 
-#include <commctrl.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <commctrl.h>
 
 #include "kivo/gui/win32/Win32MainWindow.h"
 #include "kivo/gui/win32/Win32MessageBox.h"

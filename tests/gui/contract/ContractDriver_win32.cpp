@@ -2,8 +2,9 @@
 // system's input queue (SendInput), the screen read through the screen's
 // device context, and the close request made as the system menu makes it.
 
-#include <commctrl.h>
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <commctrl.h>
 
 #include <ostream>
 #include <utility>
