@@ -9,16 +9,7 @@
 set -euo pipefail
 demo_dir=$1 tools_dir=$2 scene=$3 artefacts=$4
 title="Binarize Demo"
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-demo_pid=""
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/end_to_end_common.sh"
 
 # The demo's layout in its client area: x y width height.
 threshold_label="10 10 150 30" threshold_trackbar="10 50 150 40" open_size_label="170 10 150 30"
@@ -52,14 +43,7 @@ expect_picture() {
   sleep 0.5  # let a few more frames reach the screen
   shoot "$name"
   cut "$artefacts/$name.png" "$image_window" "$work/shown.png"
-  convert "$work/shown.png" -depth 8 "rgb:$work/shown.rgb"
-  convert "$expected" -depth 8 "rgb:$work/expected.rgb"
-  if ! cmp -s "$work/shown.rgb" "$work/expected.rgb"; then
-    local differing
-    differing=$(cmp -l "$work/shown.rgb" "$work/expected.rgb" 2>/dev/null | wc -l || true)
-    fail "$name: the image window differs from $expected in $differing bytes (screenshot $artefacts/$name.png)"
-  fi
-  echo "ok: $name matches"
+  compare_picture "$work/shown.png" "$expected" "$artefacts/$name.png"
 }
 expected_result() { "$tools_dir/ExpectedFrame" "$scene" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
 click() {
@@ -140,14 +124,7 @@ expect_picture "$work/expected-$moved.pgm" "result-threshold-$moved"
 
 echo "== closing through the window manager"
 xdotool windowactivate --sync "$window" key alt+F4
-set +e
-for _ in $(seq 300); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$demo_pid"
-status=$?
-set -e
-demo_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status after closing"
-echo "ok: closed, exit status 0"
+expect_exit_status_zero
 
 # The plug-in installed beside the demo was found, with every entry, and
 # the window system printed nothing.
