@@ -8,6 +8,7 @@
 
 #include "PluginTestSupport.h"
 #include "kivo/plugin/PluginEntries.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -152,8 +153,7 @@ TEST_P(PluginDeclines, ReturnsZeroAndTouchesNothing) {
     EXPECT_EQ(Snapshot(*all[k]), before[k]) << "image " << k << " was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PluginDeclines, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<DeclineCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PluginDeclines, testing::ValuesIn(kCases), kivotest::CaseName());
 
 TEST(PluginDeclinesNullRecords, EveryEntryReturnsZero) {
   CRasterImage grey(8, 8, eGray8);
