@@ -14,10 +14,10 @@
 
 #include "bench/BenchFrames.h"
 #include "bench/OpenCvBenchmarks.h"
-#include "tests/support/PluginSlots.h"
 #include "bench/ReferenceBenchmarks.h"
 #include "bench/SummaryReporter.h"
 #include "bench/ToolkitBenchmarks.h"
+#include "tests/support/PluginSlots.h"
 
 int main(int argc, char **argv) {
   char repetitions[] = "--benchmark_repetitions=7";

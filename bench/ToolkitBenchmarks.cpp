@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/PluginSlots.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/PluginSlots.h"
 
 namespace KivoBench {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kivo/gui/win32/DibPixels.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -150,8 +151,7 @@ const FrameCase kFrames[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Frames, DrawSelectionFrameTest, ::testing::ValuesIn(kFrames),
-                         [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, DrawSelectionFrameTest, ::testing::ValuesIn(kFrames), kivotest::CaseName());
 
 TEST(DrawSelectionFrame, IgnoresMissingBitsAndEmptyPictures) {
   DrawSelectionFrame(nullptr, 10, 10, 1, 1, 5, 5);

@@ -375,8 +375,9 @@ TEST_P(MorphologyPluginTest, OtherMaskSizesNeverOfferTheCall) {
   for (int maskSize : {2, 5, 6}) {
     const auto output = FilledImage(19, 13, kUntouched);
     Apply(c.operation, *input, *output, maskSize);
-    const MorphologyCase expected{c.operation, 19,    13, maskSize, nullptr, PixelBytes(*input),
-                                  std::vector<std::uint8_t>(19 * 13, kUntouched), false};
+    const MorphologyCase expected{
+        c.operation, 19, 13, maskSize, nullptr, PixelBytes(*input), std::vector<std::uint8_t>(19 * 13, kUntouched),
+        false};
     EXPECT_EQ(PixelBytes(*output), ExpectedMorphology(expected)) << "mask " << maskSize;
   }
   EXPECT_EQ(LastCall().count, 0);
