@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace kivotest;
 using namespace plugintest;
 
 constexpr int kWidth = 40, kHeight = 6;

@@ -20,6 +20,7 @@
 
 namespace {
 
+using namespace kivotest;
 using namespace plugintest;
 using KivoPlugin::InstructionSet;
 

@@ -17,6 +17,7 @@
 
 namespace {
 
+using namespace kivotest;
 using namespace plugintest;
 
 // The demo's frame: grey, binarized in place, opened into the result image.

@@ -12,8 +12,6 @@
 
 namespace plugintest {
 
-using namespace kivotest;
-
 struct Size {
   int width, height;
 };
