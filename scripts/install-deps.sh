@@ -16,6 +16,7 @@ packages=(
   wine wine32:i386 wine64
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   xvfb xauth xdotool imagemagick x11-utils
+  dpkg-dev file unzip
   clang-format-14
 )
 # The benchmark compares against OpenCV; the toolkit itself never needs it.
