@@ -3,8 +3,14 @@
 #   scripts/install-deps.sh          everything: every configuration and its tests
 #   scripts/install-deps.sh demo     only what building the native demo needs
 #   scripts/install-deps.sh wine     only what building the Windows demo and running it under Wine needs
-# Safe to run again: packages already present are left as they are.
+# Installs only what is missing, and names it; with everything present it
+# changes nothing and asks no package server. KIVO_SKIP_INSTALL=1 skips even
+# the check (for a machine set up by hand).
 set -euo pipefail
+
+if [ "${KIVO_SKIP_INSTALL:-0}" = 1 ]; then
+  exit 0
+fi
 
 native=(cmake ninja-build g++ make pkg-config libgtk-3-dev)
 windows=(cmake ninja-build make g++-mingw-w64-i686-posix wine wine32:i386
@@ -16,7 +22,9 @@ case "${1:-all}" in
     packages=("${native[@]}" "${windows[@]}"
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       g++-mingw-w64-x86-64-posix wine64
-      xvfb xauth xdotool imagemagick x11-utils openbox)
+      xvfb xauth xdotool imagemagick x11-utils openbox
+      dpkg-dev file unzip
+      clang-format-14)
     ;;
   *) echo "usage: $0 [demo|wine|all]" >&2; exit 2 ;;
 esac
@@ -30,6 +38,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+echo "install-deps: installing what is missing: ${missing[*]}" >&2
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
