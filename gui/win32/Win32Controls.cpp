@@ -2,7 +2,6 @@
 // classes, and the operations that read and write them.
 
 #include <windows.h>
-// after windows.h, whose types it uses
 #include <commctrl.h>
 
 #include "kivo/gui/win32/Win32MainWindow.h"

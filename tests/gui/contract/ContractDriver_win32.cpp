@@ -3,7 +3,6 @@
 // device context, and the close request made as the system menu makes it.
 
 #include <windows.h>
-// after windows.h, whose types it uses
 #include <commctrl.h>
 
 #include <ostream>

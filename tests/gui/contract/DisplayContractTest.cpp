@@ -4,6 +4,7 @@
 // Also the close rule and the failure reports.
 
 #include <GL/gl.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
