@@ -20,7 +20,8 @@ cleanup() {
   rm -rf "$fifo_dir"
 }
 trap cleanup EXIT
-read -r display_number <"$fifo_dir/display"
+# A server that cannot start writes nothing: give up after 30 s.
+read -r -t 30 display_number <"$fifo_dir/display" || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display_number" NO_AT_BRIDGE=1 GDK_BACKEND=x11
 if [ "$window_manager" = 1 ]; then
   openbox --sm-disable </dev/null >/dev/null 2>&1 &
