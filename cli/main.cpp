@@ -2,10 +2,12 @@
 
 #include "kivo/cli/BatchRun.h"
 #include "kivo/cli/BinarizeOptions.h"
+#include "kivo/cli/MemoryReuse.h"
 
 int main(int argc, char **argv) {
   BinarizeOptions options;
   int exitStatus = 0;
   if (!ParseCommandLine(argc, argv, options, exitStatus)) return exitStatus;
+  KeepLargeBlocksForReuse();
   return RunBatch(options);
 }
