@@ -59,8 +59,7 @@ bool CFileBinarizer::WriteOutput(const std::string &path, std::string &failure) 
     case OutputFormat::ePng:
       return SavePngGrey(result, path, existing, failure);
     case OutputFormat::ePpm:
-      if (colour == nullptr ||
-          !colour->IsCompatible(CRasterImage(result.width, result.height, eRGB24Interleaved, true))) {
+      if (colour == nullptr || colour->width != result.width || colour->height != result.height) {
         colour = std::make_unique<CRasterImage>(result.width, result.height, eRGB24Interleaved);
       }
       ImageProcessor::ConvertImage(result, *colour, false);  // grey to colour: three equal channels

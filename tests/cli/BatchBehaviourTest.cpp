@@ -19,6 +19,7 @@
 #include "kivo/image/SaveToFile.h"
 #include "tests/cli/CommandTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
+#include "tests/image/SmallFileSystem_posix.h"
 
 namespace {
 
@@ -167,6 +168,27 @@ TEST_F(BatchBehaviour, InterruptionKeepsFinishedOutputsAndLeavesNoPartialFile) {
   for (const std::string &name : names) {
     ASSERT_EQ(name.rfind("scene", 0), 0u) << "a file that is not an output: " << name;
     EXPECT_EQ(OutputPixels((Out() / name).string()), expected) << name;
+  }
+}
+
+// A full file system fails the write of each format with its reason and
+// leaves no temporary file; the next input is still processed.
+TEST_F(BatchBehaviour, FullFileSystemFailsTheWriteAndLeavesNothing) {
+  SmallFileSystem small(Out() / "small", "size=4k");
+  if (!small.mounted) GTEST_SKIP() << "no privilege to mount a tmpfs";
+  const std::string scene = (InputFolder() / "scene.bmp").string();
+  for (const char *format : {"pgm", "bmp", "ppm", "png"}) {
+    const CommandResult result =
+        RunCommand(kCommandAlone, {"--jobs", "1", "--format", format, "--output-dir", small.path.string(), scene,
+                                   (InputFolder() / "grey.pgm").string()});
+    EXPECT_EQ(result.status, 1) << format;
+    EXPECT_NE(result.err.find("scene.bmp: cannot write " + small.path.string() + "/scene_bin." + format +
+                              ": write failed: No space left on device\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("1 done, 0 skipped, 1 failed"), std::string::npos) << result.err;
+    EXPECT_EQ(FolderEntries(small.path), std::vector<std::string>{std::string("grey_bin.") + format});
+    std::filesystem::remove(small.path / (std::string("grey_bin.") + format));
   }
 }
 

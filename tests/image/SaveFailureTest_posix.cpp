@@ -18,26 +18,9 @@
 #include "kivo/image/SaveToFile.h"
 #include "tests/image/ImageFileTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
+#include "tests/image/SmallFileSystem_posix.h"
 
 namespace {
-
-// A small tmpfs over a folder, for as long as this object lives. Mounting
-// needs the privilege to do so; without it the tests that need one skip.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const std::filesystem::path &at, const char *options) : path(at) {
-    std::filesystem::create_directory(path);
-    mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted) umount2(path.c_str(), MNT_DETACH);
-  }
-  bool Remount(unsigned long flags, const char *options) {
-    return mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | flags, options) == 0;
-  }
-  std::filesystem::path path;
-  bool mounted = false;
-};
 
 class SaveFailure : public ImageFileTest {
  protected:
