@@ -11,6 +11,7 @@
 
 #include "tests/cli/CommandTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -267,8 +268,7 @@ const CommandCase kCases[] = {
      "--list: cannot read .*nothing.txt: No such file or directory",
      {}},
 };
-INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<CommandCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kCases), kivotest::CaseName());
 
 TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
   const CommandResult help = RunCommand(kCommandAlone, {"--help"});

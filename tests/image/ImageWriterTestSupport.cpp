@@ -1,7 +1,8 @@
 #include "tests/image/ImageWriterTestSupport.h"
 
 #include <algorithm>
-#include <random>
+
+#include "tests/support/RandomImages.h"
 
 std::vector<WriterCase> WritableCases() {
   return {{".bmp", eGray8}, {".bmp", eRGB24Interleaved}, {".bmp", eRGB24Planar},
@@ -22,9 +23,7 @@ const char *TypeName(ImageType type) {
 
 std::unique_ptr<CRasterImage> RandomImage(int width, int height, ImageType type, std::uint32_t seed) {
   auto image = std::make_unique<CRasterImage>(width, height, type);
-  std::mt19937 random(seed);
-  const std::size_t count = static_cast<std::size_t>(image->bytesPerPixel) * width * height + 1;
-  for (std::size_t i = 0; i < count; ++i) image->pixels[i] = static_cast<unsigned char>(random());
+  kivotest::FillRandom(*image, seed);
   return image;
 }
 

@@ -10,6 +10,7 @@
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/OtsuLevel.h"
 #include "tests/processing/ImageTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -134,8 +135,7 @@ const LevelCase kLevelCases[] = {
     {"LargestCounts", {{0, 1u << 29}, {1, 1u << 29}, {254, 1u << 29}, {255, (1u << 29) - 2}}, 2},
     {"HugeClassAgainstOnePixel", {{10, 0x7FFFFFF0u}, {11, 1}}, 11},
 };
-INSTANTIATE_TEST_SUITE_P(Histograms, OtsuLevel, ::testing::ValuesIn(kLevelCases),
-                         [](const ::testing::TestParamInfo<LevelCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Histograms, OtsuLevel, ::testing::ValuesIn(kLevelCases), kivotest::CaseName());
 
 TEST(OtsuThreshold, EmptyAndUniformImagesGiveOne) {
   for (const auto &[width, height] : imagetest::kZeroSizes) {
