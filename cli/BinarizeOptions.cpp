@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char *kVersion = "kivo-binarize 1.0.0";
+constexpr const char *kVersion = "kivo-binarize " KIVO_VERSION;
 constexpr int kUsageError = 2;
 
 // A whole decimal number from low to high, nothing else.

@@ -280,7 +280,7 @@ TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
   }
   const CommandResult version = RunCommand(kCommandAlone, {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "kivo-binarize 1.0.0\n");
+  EXPECT_EQ(version.out, "kivo-binarize " KIVO_VERSION "\n");
 }
 
 }  // namespace
