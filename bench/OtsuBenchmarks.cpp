@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "bench/BenchFrames.h"
-#include "bench/PluginSlots.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/PluginSlots.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ void Otsu(benchmark::State &state) {
 
 void ThresholdPass(benchmark::State &state, bool plugin) {
   const GreyFrame &frame = SceneGrey();
-  if (frame.grey == nullptr || (plugin && !KivoBench::PluginLoaded())) {
+  if (frame.grey == nullptr || (plugin && !kivotest::CalledEntriesLoaded())) {
     state.SkipWithError(frame.grey == nullptr ? "the scene could not be read" : "the plug-in is not loaded");
     return;
   }
-  std::optional<KivoBench::BuiltInOnly> builtInOnly;
+  std::optional<kivotest::BuiltInOnly> builtInOnly;
   if (!plugin) builtInOnly.emplace();
   for (auto _ : state) {
     ImageProcessor::ThresholdBinarize(*frame.grey, *frame.binary, 39);
