@@ -139,6 +139,20 @@ TEST_F(Display, SelectionFrameIsShownDuringTheDragOnly) {
   EXPECT_TRUE(Shows(clean)) << "the frame after the release";
 }
 
+// Hiding one widget takes it off the screen and leaves the window shown.
+TEST_F(Display, HideAndShowOfOneWidgetAffectOnlyIt) {
+  CRasterImage picture(kWidth, kHeight, eGray8);
+  Fill(picture, 8);
+  window->SetImage(image, picture);
+  const std::vector<unsigned char> shown = Expected(picture);
+  ASSERT_TRUE(Shows(shown));
+  window->Hide(image);
+  EXPECT_TRUE(PumpUntil([&] { return Shown() != shown; }, 3000)) << "the hidden picture is still shown";
+  EXPECT_TRUE(contract::IsOnScreen(*window));
+  window->Show(image);
+  EXPECT_TRUE(Shows(shown));
+}
+
 struct FailureCase {
   const char *name;
   int width, height;
