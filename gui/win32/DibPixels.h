@@ -20,6 +20,17 @@ std::int64_t DibSize(std::int32_t width, std::int32_t height);
 // pixels or with a size that is not positive.
 void ConvertToDib(const CRasterImage &image, unsigned char *dib);
 
+// Converts one picture row of width pixels into DIB pixel order: grey bytes g
+// become (g, g, g), red-green-blue triples become blue, green, red.
+using DibRowConverter = void (*)(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+void ConvertDibRowScalar(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+#if defined(__i386__) || defined(__x86_64__)
+// The same with SSE2 instructions; only for a processor that has them.
+void ConvertDibRowSse2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+#endif
+// The fastest row converter that this processor runs.
+DibRowConverter FastestDibRowConverter();
+
 // Draws a one-pixel pure blue outline of the pixel rectangle (minX, minY) to
 // (maxX - 1, maxY - 1), after clamping maxX and maxY to the last column and
 // row. Pixels outside the picture are never written.

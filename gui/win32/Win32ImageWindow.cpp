@@ -105,6 +105,42 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
   return true;
 }
 
+// Converts image into the clean copy row by row and brings the bitmap up to
+// date: a row that the bitmap already shows is neither copied nor repainted,
+// so a picture identical to the one shown costs only its conversion and a
+// comparison. The changed rows are invalidated, one rectangle per run of
+// adjacent rows. everyRow copies and invalidates all rows (a new bitmap has
+// never been shown). A row that holds part of a selection frame differs from
+// the clean copy, so it is copied and repainted, and the paint draws the
+// frame again, as after a full copy.
+void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, bool everyRow) {
+  static const DibRowConverter convertRow = FastestDibRowConverter();
+  const std::size_t width = static_cast<std::size_t>(imageWindow.dibWidth);
+  const std::int32_t height = imageWindow.dibHeight;
+  const std::size_t stride = static_cast<std::size_t>(DibStride(imageWindow.dibWidth));
+  const bool grey = image.type == eGray8;
+  const std::size_t sourceRow = grey ? width : 3 * width;
+  const std::size_t rowBytes = 3 * width;  // the padding after them carries no pixel
+  std::int32_t runStart = -1;              // first row of the current run of changed rows
+  for (std::int32_t y = 0; y <= height; ++y) {
+    bool changed = false;
+    if (y < height) {
+      const std::size_t offset = static_cast<std::size_t>(height - 1 - y) * stride;
+      unsigned char *clean = imageWindow.displayCopy.get() + offset;
+      unsigned char *shown = imageWindow.dibBits + offset;
+      convertRow(image.pixels + static_cast<std::size_t>(y) * sourceRow, clean, width, grey);
+      changed = everyRow || std::memcmp(clean, shown, rowBytes) != 0;
+      if (changed) std::memcpy(shown, clean, rowBytes);
+    }
+    if (changed && runStart < 0) runStart = y;
+    if (!changed && runStart >= 0) {
+      const RECT rows = {0, runStart, imageWindow.dibWidth, y};
+      InvalidateRect(imageWindow.windowHandle, &rows, FALSE);
+      runStart = -1;
+    }
+  }
+}
+
 }  // namespace
 
 WidgetHandle CWin32MainWindow::AddImageWindow(int x, int y, int width, int height, WidgetHandle parent) {
@@ -131,22 +167,18 @@ WidgetHandle CWin32MainWindow::AddImageWindow(int x, int y, int width, int heigh
 }
 
 // The DIB section is made anew only when the size changes; otherwise the
-// picture is converted into the clean copy and moved into the bitmap whole.
-// Returns false, showing nothing new, when the image has no pixels or no
-// bitmap could be made for it.
+// picture is converted into the clean copy and only its changed rows reach
+// the bitmap and the screen. Returns false, showing nothing new, when the
+// image has no pixels or no bitmap could be made for it.
 bool CWin32MainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) {
   if (widget == nullptr || FromHandle(widget)->kind != eImageWindow) return false;
   auto &imageWindow = static_cast<CWin32ImageWindow &>(*FromHandle(widget));
   if (image.pixels == nullptr) return false;
 
-  if ((imageWindow.dibSection == nullptr || imageWindow.dibWidth != image.width ||
-       imageWindow.dibHeight != image.height) &&
-      !MakeDibSection(imageWindow, image.width, image.height))
-    return false;
-
-  ConvertToDib(image, imageWindow.displayCopy.get());
-  std::memcpy(imageWindow.dibBits, imageWindow.displayCopy.get(), DibBytes(imageWindow));
-  InvalidateRect(imageWindow.windowHandle, nullptr, FALSE);
+  const bool newBitmap = imageWindow.dibSection == nullptr || imageWindow.dibWidth != image.width ||
+                         imageWindow.dibHeight != image.height;
+  if (newBitmap && !MakeDibSection(imageWindow, image.width, image.height)) return false;
+  ShowChangedRows(imageWindow, image, newBitmap);
   return true;
 }
 

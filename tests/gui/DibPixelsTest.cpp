@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -93,6 +94,30 @@ TEST(ConvertToDib, WritesNothingForAnImageWithoutPixelsOrArea) {
   ConvertToDib(negative, dib.Bits());
   EXPECT_EQ(dib.bytes, before);
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+// Every row length up to 200 and a few long ones, grey and colour, from random
+// bytes: the SSE2 kernel writes exactly the scalar code's bytes and not one
+// byte past the row.
+TEST(ConvertDibRowSse2, WritesExactlyTheScalarRow) {
+  if (!__builtin_cpu_supports("sse2")) GTEST_SKIP() << "the processor has no SSE2";
+  EXPECT_EQ(FastestDibRowConverter(), &ConvertDibRowSse2);
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<std::size_t> widths;
+  for (std::size_t width = 0; width <= 200; ++width) widths.push_back(width);
+  for (std::size_t width : {639u, 640u, 641u, 4099u}) widths.push_back(width);
+  for (bool grey : {true, false})
+    for (std::size_t width : widths) {
+      std::vector<unsigned char> source((grey ? 1 : 3) * width);
+      for (auto &b : source) b = static_cast<unsigned char>(byte(rng));
+      std::vector<unsigned char> expected(3 * width + 16, Dib::kUntouched), actual = expected;
+      ConvertDibRowScalar(source.data(), expected.data(), width, grey);
+      ConvertDibRowSse2(source.data(), actual.data(), width, grey);
+      ASSERT_EQ(actual, expected) << (grey ? "grey" : "colour") << " row of width " << width;
+    }
+}
+#endif
 
 // An inclusive span of frame pixels, horizontal or vertical.
 struct Span {
