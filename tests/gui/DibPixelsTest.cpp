@@ -111,9 +111,11 @@ TEST(ConvertDibRowSse2, WritesExactlyTheScalarRow) {
     for (std::size_t width : widths) {
       std::vector<unsigned char> source((grey ? 1 : 3) * width);
       for (auto &b : source) b = static_cast<unsigned char>(byte(rng));
-      std::vector<unsigned char> expected(3 * width + 16, Dib::kUntouched), actual = expected;
-      ConvertDibRowScalar(source.data(), expected.data(), width, grey);
-      ConvertDibRowSse2(source.data(), actual.data(), width, grey);
+      // Targets at every offset from a 16-byte boundary.
+      const std::size_t offset = width % 16;
+      std::vector<unsigned char> expected(3 * width + 32, Dib::kUntouched), actual = expected;
+      ConvertDibRowScalar(source.data(), expected.data() + offset, width, grey);
+      ConvertDibRowSse2(source.data(), actual.data() + offset, width, grey);
       ASSERT_EQ(actual, expected) << (grey ? "grey" : "colour") << " row of width " << width;
     }
 }
