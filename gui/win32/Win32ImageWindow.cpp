@@ -105,14 +105,14 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
   return true;
 }
 
-// Converts image into the clean copy row by row and brings the bitmap up to
-// date: a row that the bitmap already shows is neither copied nor repainted,
-// so a picture identical to the one shown costs only its conversion and a
-// comparison. The changed rows are invalidated, one rectangle per run of
-// adjacent rows. everyRow copies and invalidates all rows (a new bitmap has
-// never been shown). A row that holds part of a selection frame differs from
-// the clean copy, so it is copied and repainted, and the paint draws the
-// frame again, as after a full copy.
+// Brings the clean copy and the bitmap up to date with image, row by row: a
+// row whose image bytes are those it was last converted from is neither
+// converted, copied nor repainted, so a picture identical to the one shown
+// costs only a comparison of the image's bytes. The changed rows are
+// converted, copied into the bitmap and invalidated, one rectangle per run of
+// adjacent rows. everyRow does so for all rows (a new bitmap has never been
+// shown). A selection frame in the bitmap stays where the row is unchanged,
+// as the paint would draw it again on the same pixels.
 void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, bool everyRow) {
   static const DibRowConverter convertRow = FastestDibRowConverter();
   const std::size_t width = static_cast<std::size_t>(imageWindow.dibWidth);
@@ -121,16 +121,23 @@ void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, 
   const bool grey = image.type == eGray8;
   const std::size_t sourceRow = grey ? width : 3 * width;
   const std::size_t rowBytes = 3 * width;  // the padding after them carries no pixel
-  std::int32_t runStart = -1;              // first row of the current run of changed rows
+  if (everyRow) imageWindow.shownSource = std::make_unique<unsigned char[]>(rowBytes * height);
+  if (image.type != imageWindow.shownSourceType) everyRow = true;
+  imageWindow.shownSourceType = image.type;
+
+  std::int32_t runStart = -1;  // first row of the current run of changed rows
   for (std::int32_t y = 0; y <= height; ++y) {
     bool changed = false;
     if (y < height) {
-      const std::size_t offset = static_cast<std::size_t>(height - 1 - y) * stride;
-      unsigned char *clean = imageWindow.displayCopy.get() + offset;
-      unsigned char *shown = imageWindow.dibBits + offset;
-      convertRow(image.pixels + static_cast<std::size_t>(y) * sourceRow, clean, width, grey);
-      changed = everyRow || std::memcmp(clean, shown, rowBytes) != 0;
-      if (changed) std::memcpy(shown, clean, rowBytes);
+      const unsigned char *source = image.pixels + static_cast<std::size_t>(y) * sourceRow;
+      unsigned char *shownSource = imageWindow.shownSource.get() + static_cast<std::size_t>(y) * sourceRow;
+      changed = everyRow || std::memcmp(source, shownSource, sourceRow) != 0;
+      if (changed) {
+        const std::size_t offset = static_cast<std::size_t>(height - 1 - y) * stride;
+        std::memcpy(shownSource, source, sourceRow);
+        convertRow(source, imageWindow.displayCopy.get() + offset, width, grey);
+        std::memcpy(imageWindow.dibBits + offset, imageWindow.displayCopy.get() + offset, rowBytes);
+      }
     }
     if (changed && runStart < 0) runStart = y;
     if (!changed && runStart >= 0) {
@@ -175,8 +182,8 @@ bool CWin32MainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) 
   auto &imageWindow = static_cast<CWin32ImageWindow &>(*FromHandle(widget));
   if (image.pixels == nullptr) return false;
 
-  const bool newBitmap = imageWindow.dibSection == nullptr || imageWindow.dibWidth != image.width ||
-                         imageWindow.dibHeight != image.height;
+  const bool newBitmap =
+      imageWindow.dibSection == nullptr || imageWindow.dibWidth != image.width || imageWindow.dibHeight != image.height;
   if (newBitmap && !MakeDibSection(imageWindow, image.width, image.height)) return false;
   ShowChangedRows(imageWindow, image, newBitmap);
   return true;
