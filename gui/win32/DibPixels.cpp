@@ -1,5 +1,7 @@
 #include "kivo/gui/win32/DibPixels.h"
 
+#include <cstring>
+
 namespace {
 
 // Writes one pure blue pixel, or nothing when (x, y) lies outside the picture.
@@ -48,11 +50,17 @@ void ConvertDibRowScalar(const unsigned char *source, unsigned char *target, std
   }
 }
 
-DibRowConverter FastestDibRowConverter() {
+bool UpdateRowScalar(const unsigned char *source, unsigned char *saved, std::size_t n) {
+  if (std::memcmp(source, saved, n) == 0) return false;
+  std::memcpy(saved, source, n);
+  return true;
+}
+
+DibRowKernels FastestDibRowKernels() {
 #if defined(__i386__) || defined(__x86_64__)
-  if (__builtin_cpu_supports("sse2")) return ConvertDibRowSse2;
+  if (__builtin_cpu_supports("sse2")) return {ConvertDibRowSse2, UpdateRowSse2};
 #endif
-  return ConvertDibRowScalar;
+  return {ConvertDibRowScalar, UpdateRowScalar};
 }
 
 void DrawSelectionFrame(unsigned char *bits, int width, int height, int minX, int minY, int maxX, int maxY) {

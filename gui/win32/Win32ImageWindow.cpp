@@ -114,14 +114,13 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
 // shown). A selection frame in the bitmap stays where the row is unchanged,
 // as the paint would draw it again on the same pixels.
 void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, bool everyRow) {
-  static const DibRowConverter convertRow = FastestDibRowConverter();
+  static const DibRowKernels kernels = FastestDibRowKernels();
   const std::size_t width = static_cast<std::size_t>(imageWindow.dibWidth);
   const std::int32_t height = imageWindow.dibHeight;
   const std::size_t stride = static_cast<std::size_t>(DibStride(imageWindow.dibWidth));
   const bool grey = image.type == eGray8;
   const std::size_t sourceRow = grey ? width : 3 * width;
-  const std::size_t rowBytes = 3 * width;  // the padding after them carries no pixel
-  if (everyRow) imageWindow.shownSource = std::make_unique<unsigned char[]>(rowBytes * height);
+  if (everyRow) imageWindow.shownSource = std::make_unique<unsigned char[]>(3 * width * height);
   if (image.type != imageWindow.shownSourceType) everyRow = true;
   imageWindow.shownSourceType = image.type;
 
@@ -131,12 +130,12 @@ void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, 
     if (y < height) {
       const unsigned char *source = image.pixels + static_cast<std::size_t>(y) * sourceRow;
       unsigned char *shownSource = imageWindow.shownSource.get() + static_cast<std::size_t>(y) * sourceRow;
-      changed = everyRow || std::memcmp(source, shownSource, sourceRow) != 0;
+      if (everyRow) std::memcpy(shownSource, source, sourceRow);
+      changed = kernels.update(source, shownSource, sourceRow) || everyRow;
       if (changed) {
         const std::size_t offset = static_cast<std::size_t>(height - 1 - y) * stride;
-        std::memcpy(shownSource, source, sourceRow);
-        convertRow(source, imageWindow.displayCopy.get() + offset, width, grey);
-        std::memcpy(imageWindow.dibBits + offset, imageWindow.displayCopy.get() + offset, rowBytes);
+        kernels.convert(source, imageWindow.displayCopy.get() + offset, width, grey);
+        std::memcpy(imageWindow.dibBits + offset, imageWindow.displayCopy.get() + offset, 3 * width);
       }
     }
     if (changed && runStart < 0) runStart = y;
