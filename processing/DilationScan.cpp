@@ -27,10 +27,14 @@ inline MorphologyWord SetFlags(MorphologyWord word) { return ((NonzeroMarks(word
 // are both 0, which write their whole block; rightColumn: set pixels with
 // column entry 0 and left flag 1, which add only the block's right column.
 // Set pixels with column entry 1 write only the lowest row (left flag 0) or
-// its corner (left flag 1). Returns whether any pixel writes above the block's
-// lowest row; anySet tells whether any pixel is set at all.
-bool ClassifyRow(const unsigned char *in, unsigned char *columns, unsigned char *set, unsigned char *blockStart,
-                 unsigned char *rightColumn, int x0, int x1, bool &anySet) {
+// its corner (left flag 1).
+struct RowCases {
+  bool anySet;  // some pixel is set
+  bool above;   // some pixel writes above the block's lowest row
+};
+
+RowCases ClassifyRow(const unsigned char *in, unsigned char *columns, unsigned char *set, unsigned char *blockStart,
+                     unsigned char *rightColumn, int x0, int x1) {
   MorphologyWord seen = 0, above = 0;
   int x = x0;
   for (; x1 - x >= kWordBytes - 1; x += kWordBytes) {
@@ -39,12 +43,6 @@ bool ClassifyRow(const unsigned char *in, unsigned char *columns, unsigned char 
       StoreWord(columns + x, 0);
       StoreWord(set + x, 0);
       StoreWord(blockStart + x, 0);
-      continue;
-    }
-    if (!HasZeroByte(word) && LoadWord(columns + x) == kEveryByteOne) {  // inside a run: corners only
-      StoreWord(set + x, kEveryByte255);
-      StoreWord(blockStart + x, 0);
-      seen = kEveryByte255;
       continue;
     }
     const MorphologyWord s = SetFlags(word);
@@ -64,17 +62,11 @@ bool ClassifyRow(const unsigned char *in, unsigned char *columns, unsigned char 
     seen |= s;
     above |= s & columnZero;
   }
-  anySet = seen != 0;
-  if (above == 0) return false;
+  if (above == 0) return {seen != 0, false};
   // The left flag of pixel x is set[x - 1]; it is 0 at the row's first pixel,
   // where set[x0 - 1] lies outside the scan.
   for (x = x0; x1 - x >= kWordBytes - 1; x += kWordBytes) {
-    const MorphologyWord needsAbove = LoadWord(blockStart + x);
-    if (needsAbove == 0) {
-      StoreWord(rightColumn + x, 0);
-      continue;
-    }
-    const MorphologyWord left = LoadWord(set + x - 1);
+    const MorphologyWord needsAbove = LoadWord(blockStart + x), left = LoadWord(set + x - 1);
     StoreWord(rightColumn + x, needsAbove & left);
     StoreWord(blockStart + x, needsAbove & ~left);
   }
@@ -83,7 +75,7 @@ bool ClassifyRow(const unsigned char *in, unsigned char *columns, unsigned char 
     rightColumn[x] = needsAbove & left;
     blockStart[x] = needsAbove & ~left;
   }
-  return true;
+  return {true, true};
 }
 
 // The byte flags of columns p..p + kWordBytes - 1 of a target row: whether
@@ -100,10 +92,15 @@ inline unsigned char WindowByte(const unsigned char *flags, std::ptrdiff_t p, in
   return any;
 }
 
-// Whether any of the n >= kWordBytes flags from p is set, a word at a time.
-inline bool AnySetIn(const unsigned char *p, int n) {
-  MorphologyWord any = LoadWord(p + n - kWordBytes);
-  for (int i = 0; i < n - kWordBytes; i += kWordBytes) any |= LoadWord(p + i);
+// Whether any flag of columns p - r to p + kWordBytes - 1 + r is set: the
+// columns that a window of radius r reaches from a word at p.
+inline bool AnyInReach(const unsigned char *flags, std::ptrdiff_t p, int r) {
+  if (r <= kWordBytes) {
+    // Three words cover the span; the first and last overlap the middle one.
+    return (LoadWord(flags + p - r) | LoadWord(flags + p) | LoadWord(flags + p + r)) != 0;
+  }
+  MorphologyWord any = LoadWord(flags + p + r);
+  for (std::ptrdiff_t i = p - r; i < p + r; i += kWordBytes) any |= LoadWord(flags + i);
   return any != 0;
 }
 
@@ -114,29 +111,32 @@ inline bool AnySetIn(const unsigned char *p, int n) {
 // above get the runs of the block starts and the right-column bytes.
 template <bool kUnitRadius>
 void WriteRow(unsigned char *top, unsigned char *lowest, std::ptrdiff_t w, int radius, int x0, int x1,
-              const unsigned char *set, const unsigned char *blockStart, const unsigned char *rightColumn, bool above) {
+              const unsigned char *set, const unsigned char *blockStart, const unsigned char *rightColumn,
+              const RowCases &cases) {
   const int r = kUnitRadius ? 1 : radius;
   const int n = 2 * r + 1;
   const int first = x0 - r, last = x1 + r;
   int p = first;
   for (; last - p >= kWordBytes - 1; p += kWordBytes) {
-    // Inside a run every byte is set, outside one none; only the words at a
-    // run's ends need the whole window.
-    const MorphologyWord centre = LoadWord(set + p);
-    if (centre == kEveryByte255) {
-      StoreWord(lowest + p, kEveryByte255);
-    } else if (AnySetIn(set + p - r, kWordBytes + 2 * r)) {
+    if (kUnitRadius) {
+      // Three flag words: cheaper than a test that noise would mispredict.
+      StoreWord(lowest + p, LoadWord(lowest + p) | WindowWord(set, p, r, n));
+    } else if (LoadWord(set + p) == kEveryByte255) {
+      StoreWord(lowest + p, kEveryByte255);  // inside a run every byte is reached
+    } else if (AnyInReach(set, p, r)) {
       StoreWord(lowest + p, LoadWord(lowest + p) | WindowWord(set, p, r, n));
     } else {
       continue;  // no set pixel reaches these columns
     }
-    if (!above || (!AnySetIn(blockStart + p - r, kWordBytes + 2 * r) && LoadWord(rightColumn + p - r) == 0)) continue;
+    if (!cases.above) continue;
+    if (!kUnitRadius && !AnyInReach(blockStart, p, r) && LoadWord(rightColumn + p - r) == 0) continue;
     const MorphologyWord up = WindowWord(blockStart, p, r, n) | LoadWord(rightColumn + p - r);
-    for (unsigned char *row = top + p; row != lowest + p; row += w) StoreWord(row, LoadWord(row) | up);
+    if (up)
+      for (unsigned char *row = top + p; row != lowest + p; row += w) StoreWord(row, LoadWord(row) | up);
   }
   for (; p <= last; ++p) {
     lowest[p] |= WindowByte(set, p, r, n);
-    if (!above) continue;
+    if (!cases.above) continue;
     const unsigned char up = WindowByte(blockStart, p, r, n) | rightColumn[p - r];
     if (up)
       for (unsigned char *row = top + p; row != lowest + p; row += w) *row |= up;
@@ -149,12 +149,10 @@ void DilateRows(const unsigned char *input, unsigned char *target, std::ptrdiff_
                 unsigned char *columns) {
   const RowFlags set(static_cast<int>(w), r), blockStart(static_cast<int>(w), r), rightColumn(static_cast<int>(w), r);
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    bool anySet = false;
-    const bool above =
-        ClassifyRow(input + y * w, columns, set(), blockStart(), rightColumn(), rect.x0, rect.x1, anySet);
-    if (anySet)
+    const RowCases cases = ClassifyRow(input + y * w, columns, set(), blockStart(), rightColumn(), rect.x0, rect.x1);
+    if (cases.anySet)
       WriteRow<kUnitRadius>(target + (y - r) * w, target + (y + r) * w, w, r, rect.x0, rect.x1, set(), blockStart(),
-                            rightColumn(), above);
+                            rightColumn(), cases);
   }
 }
 

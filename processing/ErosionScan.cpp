@@ -89,7 +89,7 @@ void ErodeRows(const unsigned char *input, unsigned char *target, std::ptrdiff_t
     // Whole words of pixels, without a branch on any single pixel's state.
     for (; last - x >= kWordBytes - 1; x += kWordBytes) {
       const MorphologyWord columnEntries = LoadWord(columns + x);
-      if (left && columnEntries == kEveryByteOne && !HasZeroByte(LoadWord(lowest + x + r))) {
+      if (columnEntries == kEveryByteOne && left && !HasZeroByte(LoadWord(lowest + x + r))) {
         // Both states 1 and every lower-right corner set: all pass.
         StoreWord(out + x, kEveryByte255);
         continue;
