@@ -53,6 +53,16 @@ inline MorphologyWord RowMarks(const unsigned char *p, int n) {
 template <bool kUnitRadius>
 inline MorphologyWord WordOutcomes(const unsigned char *top, const unsigned char *lowest, std::ptrdiff_t w, int n,
                                    MorphologyWord columnEntries) {
+  if (!kUnitRadius) {
+    // A wide block is costly to test row by row, and at the edge of an object
+    // most words fail. A word at the block's corners and one at its centre
+    // hold a byte of every pixel's block: a zero there settles that pixel.
+    const int r = n / 2;
+    const MorphologyWord sample = NonzeroMarks(LoadWord(top)) & NonzeroMarks(LoadWord(top + 2 * r)) &
+                                  NonzeroMarks(LoadWord(lowest)) & NonzeroMarks(LoadWord(lowest + 2 * r)) &
+                                  NonzeroMarks(LoadWord(top + r * w + r));
+    if ((sample & kEveryByteHighBit) == 0) return 0;
+  }
   const MorphologyWord lowestRow = RowMarks<kUnitRadius>(lowest, n);
   MorphologyWord marks = lowestRow;
   if (columnEntries != kEveryByteOne) {
