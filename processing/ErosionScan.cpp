@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstddef>
 
 #include "kivo/processing/MorphologyScan.h"
@@ -44,6 +45,39 @@ inline MorphologyWord RowMarks(const unsigned char *p, int n) {
   return marks;
 }
 
+// The radii whose rows above may be tested column by column: below the
+// lower one the rows are few enough to test one by one.
+constexpr int kColumnFirstMinRadius = 4;
+constexpr int kColumnFirstMaxRadius = 8;
+constexpr int kMaxColumnWords = (kWordBytes + 2 * kColumnFirstMaxRadius + kWordBytes - 1) / kWordBytes;
+
+// Byte i of the result is column i + k of the columns held in words, word j
+// holding columns j * kWordBytes onwards (little-endian byte order).
+inline MorphologyWord ColumnsFrom(const MorphologyWord *words, int k) {
+  const int j = k / kWordBytes, b = k % kWordBytes;
+  if (b == 0) return words[j];
+  return (words[j] >> (8 * b)) | (words[j + 1] << (8 * (kWordBytes - b)));
+}
+
+// The marks of the rows from top up to (not including) end over the blocks
+// of a word of pixels, a column at a time: each row's kWordBytes + 2r bytes
+// are read once, in a few words, and the columns are then combined across
+// the block's width. No byte beyond the last block's right edge is read.
+inline MorphologyWord RowsMarksByColumns(const unsigned char *top, const unsigned char *end, std::ptrdiff_t w, int r) {
+  const int span = kWordBytes + 2 * r;
+  const int count = (span + kWordBytes - 1) / kWordBytes;
+  const int lastShift = 8 * (count * kWordBytes - span);  // the last word is read ending at the span's end
+  MorphologyWord columns[kMaxColumnWords];
+  for (int j = 0; j < count; ++j) columns[j] = kEveryByte255;
+  for (const unsigned char *row = top; row != end; row += w) {
+    for (int j = 0; j < count - 1; ++j) columns[j] &= NonzeroMarks(LoadWord(row + j * kWordBytes));
+    columns[count - 1] &= NonzeroMarks(LoadWord(row + span - kWordBytes)) >> lastShift;
+  }
+  MorphologyWord marks = kEveryByte255;
+  for (int k = 0; k <= 2 * r; ++k) marks &= ColumnsFrom(columns, k);
+  return marks;
+}
+
 // One word of pixels, each taking its own row of the case table: a pixel
 // whose column entry is 1 tests the block's lowest row, one whose entry is 0
 // the whole block. The left flag's rows need no word of their own: a set
@@ -72,10 +106,21 @@ inline MorphologyWord WordOutcomes(const unsigned char *top, const unsigned char
     if (kUnitRadius) {
       upper = RowMarks<true>(top, n) & RowMarks<true>(top + w, n);
     } else {
+      // Most words that fail do so in the first rows, tested row by row; the
+      // rows of the words that are still open are cheaper column by column.
       upper = kEveryByte255;
-      for (const unsigned char *row = top; row != lowest; row += w) {
-        upper &= RowMarks<false>(row, n);
-        if ((lowestRow & (upper | known) & kEveryByteHighBit) == 0) break;  // every pixel failed
+      const unsigned char *row = top;
+      for (int i = 0; i < 2 && row != lowest; ++i, row += w) upper &= RowMarks<false>(row, n);
+      if ((lowestRow & (upper | known) & kEveryByteHighBit) != 0 && row != lowest) {
+        if (std::endian::native == std::endian::little && n >= 2 * kColumnFirstMinRadius + 1 &&
+            n <= 2 * kColumnFirstMaxRadius + 1) {
+          upper &= RowsMarksByColumns(row, lowest, w, n / 2);
+        } else {
+          for (; row != lowest; row += w) {
+            upper &= RowMarks<false>(row, n);
+            if ((lowestRow & (upper | known) & kEveryByteHighBit) == 0) break;  // every pixel failed
+          }
+        }
       }
     }
     marks &= upper | known;
