@@ -35,8 +35,22 @@ std::size_t DibBytes(const CWin32ImageWindow &imageWindow) {
 
 // Puts the clean picture back into the bitmap, removing any frame.
 void RestoreCleanPicture(CWin32ImageWindow &imageWindow) {
-  if (imageWindow.dibBits != nullptr && imageWindow.displayCopy != nullptr)
+  if (imageWindow.frameInBitmap && imageWindow.dibBits != nullptr && imageWindow.displayCopy != nullptr)
     std::memcpy(imageWindow.dibBits, imageWindow.displayCopy.get(), DibBytes(imageWindow));
+  imageWindow.frameInBitmap = false;
+}
+
+// Draws the selection frame into the bitmap over the clean picture, keeping
+// the clean picture in the clean copy first.
+void DrawFrameOverCleanPicture(CWin32ImageWindow &imageWindow, const RECT &frame) {
+  if (!imageWindow.frameInBitmap && !imageWindow.displayCopyCurrent) {
+    std::memcpy(imageWindow.displayCopy.get(), imageWindow.dibBits, DibBytes(imageWindow));
+    imageWindow.displayCopyCurrent = true;
+  }
+  RestoreCleanPicture(imageWindow);
+  DrawSelectionFrame(imageWindow.dibBits, imageWindow.dibWidth, imageWindow.dibHeight, frame.left, frame.top,
+                     frame.right, frame.bottom);
+  imageWindow.frameInBitmap = true;
 }
 
 // Deselects and deletes the DIB section and frees the clean copy. The bitmap
@@ -105,14 +119,16 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
   return true;
 }
 
-// Brings the clean copy and the bitmap up to date with image, row by row: a
-// row whose image bytes are those it was last converted from is neither
-// converted, copied nor repainted, so a picture identical to the one shown
-// costs only a comparison of the image's bytes. The changed rows are
-// converted, copied into the bitmap and invalidated, one rectangle per run of
-// adjacent rows. everyRow does so for all rows (a new bitmap has never been
-// shown). A selection frame in the bitmap stays where the row is unchanged,
-// as the paint would draw it again on the same pixels.
+// Brings the bitmap up to date with image, row by row: a row whose image
+// bytes are those it was last converted from is neither converted nor
+// repainted, so a picture identical to the one shown costs only a comparison
+// of the image's bytes. A changed row is converted straight into the bitmap
+// (the clean copy is taken from it before a frame is drawn) or, while a frame
+// is in the bitmap, into the clean copy and from there into the bitmap. The
+// changed rows are invalidated, one rectangle per run of adjacent rows.
+// everyRow does so for all rows (a new bitmap has never been shown). A frame
+// in the bitmap stays where the row is unchanged, as the paint would draw it
+// again on the same pixels.
 void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, bool everyRow) {
   static const DibRowKernels kernels = FastestDibRowKernels();
   const std::size_t width = static_cast<std::size_t>(imageWindow.dibWidth);
@@ -120,7 +136,12 @@ void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, 
   const std::size_t stride = static_cast<std::size_t>(DibStride(imageWindow.dibWidth));
   const bool grey = image.type == eGray8;
   const std::size_t sourceRow = grey ? width : 3 * width;
-  if (everyRow) imageWindow.shownSource = std::make_unique<unsigned char[]>(3 * width * height);
+  if (everyRow) {
+    // A new bitmap and clean copy, both cleared, without a frame.
+    imageWindow.shownSource = std::make_unique<unsigned char[]>(3 * width * height);
+    imageWindow.frameInBitmap = false;
+    imageWindow.displayCopyCurrent = true;
+  }
   if (image.type != imageWindow.shownSourceType) everyRow = true;
   imageWindow.shownSourceType = image.type;
 
@@ -134,8 +155,14 @@ void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, 
       changed = kernels.update(source, shownSource, sourceRow) || everyRow;
       if (changed) {
         const std::size_t offset = static_cast<std::size_t>(height - 1 - y) * stride;
-        kernels.convert(source, imageWindow.displayCopy.get() + offset, width, grey);
-        std::memcpy(imageWindow.dibBits + offset, imageWindow.displayCopy.get() + offset, 3 * width);
+        if (imageWindow.frameInBitmap) {
+          // The frame's paint restores the clean copy, which must hold the row.
+          kernels.convert(source, imageWindow.displayCopy.get() + offset, width, grey);
+          std::memcpy(imageWindow.dibBits + offset, imageWindow.displayCopy.get() + offset, 3 * width);
+        } else {
+          kernels.convert(source, imageWindow.dibBits + offset, width, grey);
+          imageWindow.displayCopyCurrent = false;
+        }
       }
     }
     if (changed && runStart < 0) runStart = y;
@@ -193,11 +220,8 @@ void CWin32MainWindow::PaintImageWindow(CWin32ImageWindow &imageWindow) {
   HDC paintDC = BeginPaint(imageWindow.windowHandle, &paint);
   if (imageWindow.selecting &&
       (imageWindow.currentX != imageWindow.startX || imageWindow.currentY != imageWindow.startY)) {
-    const RECT frame =
-        SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
-    RestoreCleanPicture(imageWindow);
-    DrawSelectionFrame(imageWindow.dibBits, imageWindow.dibWidth, imageWindow.dibHeight, frame.left, frame.top,
-                       frame.right, frame.bottom);
+    DrawFrameOverCleanPicture(imageWindow, SpannedRectangle(imageWindow.startX, imageWindow.startY,
+                                                            imageWindow.currentX, imageWindow.currentY));
   }
   BitBlt(paintDC, 0, 0, imageWindow.dibWidth, imageWindow.dibHeight, imageWindow.memoryDC, 0, 0, SRCCOPY);
   EndPaint(imageWindow.windowHandle, &paint);

@@ -383,6 +383,24 @@ TEST_F(ImageWindowOnScreen, FrameStaysOverAPictureThatChangesInSomeRows) {
   ExpectPictureWithFrame(WindowOf(image), *picture, noFrame);
 }
 
+// A drag over a picture that replaced an earlier one frames the new picture,
+// and the release leaves the new picture without a frame.
+TEST_F(ImageWindowOnScreen, DragOverAReplacedPictureFramesTheNewOne) {
+  SetPlainPicture();
+  std::unique_ptr<CRasterImage> picture(GreyImage(40, 60, [](int x, int y) { return 20 + x + 2 * y; }));
+  ASSERT_TRUE(window->SetImage(image, *picture));
+  Pump();
+  Mouse(WM_LBUTTONDOWN, 30, 50);
+  Mouse(WM_MOUSEMOVE, 12, 8);
+  Pump();
+  const RECT frame = {12, 8, 30, 50};
+  ExpectPictureWithFrame(WindowOf(image), *picture, frame);
+  Mouse(WM_LBUTTONUP, 12, 8);
+  Pump();
+  const RECT noFrame = {-10, -10, -10, -10};
+  ExpectPictureWithFrame(WindowOf(image), *picture, noFrame);
+}
+
 TEST_F(ImageWindowTest, EqualSizeReusesTheBitmapAndAnotherSizeReplacesIt) {
   CWin32ImageWindow &record = RecordOf(image);
   std::unique_ptr<CRasterImage> small(GreyImage(4, 4, [](int x, int y) { return x + y; }));
