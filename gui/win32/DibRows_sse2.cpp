@@ -8,6 +8,7 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -16,6 +17,10 @@ namespace {
 
 KIVO_SSE2 inline void Store(unsigned char *target, __m128i bytes) {
   _mm_storeu_si128(reinterpret_cast<__m128i *>(target), bytes);
+}
+
+KIVO_SSE2 inline void StoreAligned(unsigned char *target, __m128i bytes) {
+  _mm_store_si128(reinterpret_cast<__m128i *>(target), bytes);
 }
 
 // Four grey pixels, each as four equal bytes in a 32-bit lane, become 12
@@ -69,25 +74,31 @@ KIVO_SSE2 inline void SwapVector(const unsigned char *source, unsigned char *tar
   const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source));
   const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + 2));
   const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source - 2));
-  Store(target, _mm_or_si128(_mm_and_si128(masks.keep, here), _mm_or_si128(_mm_and_si128(masks.fromAhead, ahead),
-                                                                           _mm_and_si128(masks.fromBehind, behind))));
+  StoreAligned(target,
+               _mm_or_si128(_mm_and_si128(masks.keep, here), _mm_or_si128(_mm_and_si128(masks.fromAhead, ahead),
+                                                                          _mm_and_si128(masks.fromBehind, behind))));
 }
 
 // Sixteen colour pixels (48 bytes, three vectors of phases 0, 1 and 2) per
-// round, from the row's second pixel on, so that the loads two bytes before
-// and after a vector stay inside the row. Returns the number of pixels done
+// round, from the first pixel (the second at the earliest, so that the loads
+// two bytes before and after a vector stay inside the row) whose bytes start
+// on a 16-byte boundary of the target, so that the stores are aligned. The
+// pixels before it take the scalar code. Returns the number of pixels done
 // from the row's start.
 KIVO_SSE2 std::size_t ColourRow(const unsigned char *source, unsigned char *target, std::size_t width) {
-  if (width < 18) return 0;
+  // 3 * 11 = 33 = 1 (mod 16): pixel first starts on a boundary.
+  std::size_t first = (16 - reinterpret_cast<std::uintptr_t>(target) % 16) % 16 * 11 % 16;
+  if (first == 0) first = 16;
+  if (width < first + 18) return 0;
+  ConvertDibRowScalar(source, target, first, false);
   const SwapMasks phase0 = MasksForPhase(0), phase1 = MasksForPhase(1), phase2 = MasksForPhase(2);
   const std::size_t bytes = 3 * width;
-  std::size_t i = 3;
+  std::size_t i = 3 * first;
   for (; i + 48 + 2 <= bytes; i += 48) {
     SwapVector(source + i, target + i, phase0);
     SwapVector(source + i + 16, target + i + 16, phase1);
     SwapVector(source + i + 32, target + i + 32, phase2);
   }
-  ConvertDibRowScalar(source, target, 1, false);  // pixel 0
   return i / 3;
 }
 
