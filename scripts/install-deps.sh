@@ -18,6 +18,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   dpkg-dev file unzip
   clang-format-14
+  libcli11-dev libpng-dev libjpeg62-turbo-dev parallel
 )
 # The benchmark compares against OpenCV; the toolkit itself never needs it.
 if [ "${KIVO_WITH_OPENCV:-0}" = 1 ]; then
