@@ -11,11 +11,12 @@ namespace {
 // flags may reach r columns beyond them (and a word beyond that).
 class RowFlags {
  public:
-  RowFlags(int width, int r) : margin(r + kWordBytes), bytes(new unsigned char[width + 2 * margin]()) {}
+  RowFlags(std::size_t width, int r)
+      : margin(static_cast<std::size_t>(r) + kWordBytes), bytes(new unsigned char[width + 2 * margin]()) {}
   unsigned char *operator()() const { return bytes.get() + margin; }
 
  private:
-  int margin;
+  std::size_t margin;
   std::unique_ptr<unsigned char[]> bytes;
 };
 
@@ -147,7 +148,8 @@ void WriteRow(unsigned char *top, unsigned char *lowest, std::ptrdiff_t w, int r
 template <bool kUnitRadius>
 void DilateRows(const unsigned char *input, unsigned char *target, std::ptrdiff_t w, int r, const ScanRectangle &rect,
                 unsigned char *columns) {
-  const RowFlags set(static_cast<int>(w), r), blockStart(static_cast<int>(w), r), rightColumn(static_cast<int>(w), r);
+  const std::size_t width = static_cast<std::size_t>(w);
+  const RowFlags set(width, r), blockStart(width, r), rightColumn(width, r);
   for (int y = rect.y0; y <= rect.y1; ++y) {
     const RowCases cases = ClassifyRow(input + y * w, columns, set(), blockStart(), rightColumn(), rect.x0, rect.x1);
     if (cases.anySet)
