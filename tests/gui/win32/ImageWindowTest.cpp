@@ -336,12 +336,16 @@ TEST_F(ImageWindowOnScreen, OnlyChangedRowsAreRepainted) {
   std::unique_ptr<CRasterImage> first(GreyImage(40, 60, value));
   ASSERT_TRUE(window->SetImage(image, *first));
   Pump();
+  // Whatever the display still asks to repaint (an expose after showing) is
+  // dropped, so that the update region holds only what SetImage asks for.
+  ValidateRect(WindowOf(image), nullptr);
   std::unique_ptr<CRasterImage> same(GreyImage(40, 60, value));
   ASSERT_TRUE(window->SetImage(image, *same));
   EXPECT_FALSE(GetUpdateRect(WindowOf(image), nullptr, FALSE)) << "an identical picture is repainted";
 
   std::unique_ptr<CRasterImage> changed(GreyImage(
       40, 60, [&](int x, int y) { return (y >= 10 && y <= 14) || (y == 30 && x == 39) ? 250 - x : value(x, y); }));
+  ValidateRect(WindowOf(image), nullptr);
   ASSERT_TRUE(window->SetImage(image, *changed));
   HRGN update = CreateRectRgn(0, 0, 0, 0);
   GetUpdateRgn(WindowOf(image), update, FALSE);
