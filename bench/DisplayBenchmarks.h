@@ -1,8 +1,9 @@
 #pragma once
-// What showing a frame costs each window system: SetImage of the grey result
-// and of the colour frame into the window system's display buffer, beside a
-// memcpy of as many bytes as that buffer holds, for the 640x480 and
-// 1920x1080 scene frames.
+// What showing a frame costs the native window system: SetImage of the grey
+// result and of the colour frame into its display buffer, beside a memcpy of
+// as many bytes as that buffer holds, for the 640x480 and 1920x1080 scene
+// frames. (The Win32 window system's SetImage is priced under Wine by
+// probes/SetImageProbe.cpp.)
 
 #include <vector>
 

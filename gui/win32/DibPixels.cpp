@@ -1,5 +1,7 @@
 #include "kivo/gui/win32/DibPixels.h"
 
+#include <cstring>
+
 #include "kivo/gui/SelectionFrame.h"
 
 std::int64_t DibStride(std::int32_t width) {
@@ -21,16 +23,33 @@ void ConvertToDib(const CRasterImage &image, unsigned char *dib) {
   for (std::int32_t y = 0; y < image.height; ++y) {
     const unsigned char *source = image.pixels + static_cast<std::size_t>(y) * sourceRow;
     unsigned char *target = dib + (static_cast<std::int64_t>(image.height) - 1 - y) * stride;
-    if (grey) {
-      for (std::size_t x = 0; x < width; ++x) target[3 * x] = target[3 * x + 1] = target[3 * x + 2] = source[x];
-    } else {
-      for (std::size_t x = 0; x < width; ++x) {
-        target[3 * x] = source[3 * x + 2];
-        target[3 * x + 1] = source[3 * x + 1];
-        target[3 * x + 2] = source[3 * x];
-      }
+    ConvertDibRowScalar(source, target, width, grey);
+  }
+}
+
+void ConvertDibRowScalar(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
+  if (grey) {
+    for (std::size_t x = 0; x < width; ++x) target[3 * x] = target[3 * x + 1] = target[3 * x + 2] = source[x];
+  } else {
+    for (std::size_t x = 0; x < width; ++x) {
+      target[3 * x] = source[3 * x + 2];
+      target[3 * x + 1] = source[3 * x + 1];
+      target[3 * x + 2] = source[3 * x];
     }
   }
+}
+
+bool UpdateRowScalar(const unsigned char *source, unsigned char *saved, std::size_t n) {
+  if (std::memcmp(source, saved, n) == 0) return false;
+  std::memcpy(saved, source, n);
+  return true;
+}
+
+DibRowKernels FastestDibRowKernels() {
+#if defined(__i386__) || defined(__x86_64__)
+  if (__builtin_cpu_supports("sse2")) return {ConvertDibRowSse2, UpdateRowSse2};
+#endif
+  return {ConvertDibRowScalar, UpdateRowScalar};
 }
 
 void DrawSelectionFrame(unsigned char *bits, int width, int height, int minX, int minY, int maxX, int maxY) {
