@@ -3,10 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
-
 
 namespace KivoBench {
 
