@@ -20,38 +20,60 @@ else()
   set(KIVO_TEST_ENVIRONMENT "")
 endif()
 
+# Under the sanitizers, what GTK, GLib and the drivers keep until the process
+# ends is not reported as leaked.
+set(KIVO_WINDOW_SYSTEM_LSAN_OPTIONS
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/window-system-leaks.supp:print_suppressions=0")
+
 # The tests' own headers, reached as "tests/<folder>/<header>".
 file(MAKE_DIRECTORY ${KIVO_INCLUDE_ROOTS}/tests)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${KIVO_INCLUDE_ROOTS}/tests/tests SYMBOLIC)
 
-# Every Windows test program waits as it exits until each of its threads has
-# started: Wine crashes a process that exits while a thread is still starting
-# (tests/support/StartingThreads.h).
-if(WIN32)
-  add_library(kivo_starting_threads OBJECT ${CMAKE_SOURCE_DIR}/tests/support/StartingThreads_win32.cpp)
-  target_include_directories(kivo_starting_threads PRIVATE ${KIVO_INCLUDE_ROOTS}/tests)
-endif()
+# kivo_link_test_support(<target> <linked layers...>)
+# Links the shared test support (tests/support/): every test gets the image
+# and GoogleTest parts, a test of kivo_processing the plug-in table's part,
+# and a Windows test the wait for its threads as it exits.
+function(kivo_link_test_support target)
+  target_link_libraries(${target} PRIVATE kivo_test_support)
+  if(kivo_processing IN_LIST ARGN)
+    target_link_libraries(${target} PRIVATE kivo_test_plugin_table)
+  endif()
+  if(WIN32)
+    target_link_libraries(${target} PRIVATE kivo_test_starting_threads)
+  endif()
+endfunction()
 
-# kivo_add_gtest(NAME name SOURCES files... LIBS targets...)
-# Builds one test executable, linked with the layers it tests, and registers
-# each of its cases with CTest.
+# kivo_add_gtest(NAME name [NEEDS_DISPLAY] SOURCES files... LIBS targets...)
+# Builds one test executable, linked with the layers it tests and the shared
+# test support, and registers each of its cases with CTest. NEEDS_DISPLAY: the
+# cases show windows and drive them with real input. Natively each case then
+# runs on an Xvfb display of its own; the Windows builds' cases share the
+# display of scripts/with-wine-display.sh and run one at a time.
 function(kivo_add_gtest)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   # Tests live apart from the demo, so that a plug-in installed beside the
   # demo is not picked up by tests of the toolkit's own code.
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
-  if(WIN32)
-    target_link_libraries(${ARG_NAME} PRIVATE kivo_starting_threads)
-  endif()
+  kivo_link_test_support(${ARG_NAME} ${ARG_LIBS})
   target_include_directories(${ARG_NAME} PRIVATE ${KIVO_INCLUDE_ROOTS}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
     KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  set(environment ${KIVO_TEST_ENVIRONMENT})
+  set(serial FALSE)
+  if(ARG_NEEDS_DISPLAY AND CMAKE_CROSSCOMPILING)
+    set(serial TRUE)
+  elseif(ARG_NEEDS_DISPLAY)
+    set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
+    if(KIVO_SANITIZE)
+      list(APPEND environment ${KIVO_WINDOW_SYSTEM_LSAN_OPTIONS})
+    endif()
+  endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${KIVO_TEST_ENVIRONMENT}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 RUN_SERIAL ${serial})
 endfunction()

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,10 +15,17 @@
 #include "kivo/capture/BitmapCapture.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "tests/app/ScriptedWindowSystem.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/StandardOutput.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
+using namespace kivotest;
+
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using Bytes = std::vector<unsigned char>;
 
 // Creation indices of the demo's widgets.
@@ -37,15 +45,6 @@ PumpStep Idle() { return {}; }
 PumpStep Exit() { return {{}, true}; }
 PumpStep Push(int widget) { return {{{ScriptedEvent::eButtonPushed, widget, 0}}, false}; }
 PumpStep Move(int widget, int value) { return {{{ScriptedEvent::eValueChanged, widget, value}}, false}; }
-
-std::string WithoutCarriageReturns(std::string text) {
-  std::erase(text, '\r');  // Wine's text-mode stdout writes CRLF
-  return text;
-}
-
-Bytes PixelsOf(const CRasterImage &image) {
-  return Bytes(image.pixels, image.pixels + image.bytesPerPixel * image.width * image.height);
-}
 
 std::string Token(WidgetHandle widget) { return widget == nullptr ? "null" : "#" + std::to_string(widget->index); }
 
@@ -73,7 +72,7 @@ Bytes ExpectedResult(const CRasterImage &scene, unsigned char threshold, int ope
     ImageProcessor::Erode(result, eroded, openSize);
     ImageProcessor::Dilate(eroded, result, openSize);
   }
-  return PixelsOf(result);
+  return PixelBytes(result);
 }
 
 // The demo with its frame-source entry opened up for tests.
@@ -108,15 +107,12 @@ class CFailingCapture : public CVideoCaptureInterface {
 
 // Each test runs in a folder of its own holding a copy of the scene, since
 // the demo opens "tool_scene.bmp" from the working directory.
-class BinarizeDemoTest : public ::testing::Test {
+class BinarizeDemoTest : public TemporaryFolderTest {
  protected:
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
     previousFolder = fs::current_path();
-    folder = fs::temp_directory_path() / ("kivo-demo-" + name + "-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder);
+    TemporaryFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string scenePath = std::string(KIVO_SOURCE_DIR) + "/data/tool_scene.bmp";
     ASSERT_TRUE(scene.LoadFromFile(scenePath.c_str()));
     // Copied by content: the checked-in file is read-only, which would stop
@@ -128,7 +124,7 @@ class BinarizeDemoTest : public ::testing::Test {
   void TearDown() override {
     CScriptedWindowSystem::Instance().Reset({});
     fs::current_path(previousFolder);
-    fs::remove_all(folder);
+    TemporaryFolderTest::TearDown();
   }
 
   struct Outcome {
@@ -144,9 +140,9 @@ class BinarizeDemoTest : public ::testing::Test {
   template <typename Body>
   Outcome RunCaptured(std::vector<PumpStep> script, Body body) {
     CScriptedWindowSystem::Instance().Reset(std::move(script));
-    ::testing::internal::CaptureStdout();
-    const int status = body();
-    return {status, WithoutCarriageReturns(::testing::internal::GetCapturedStdout())};
+    int status = -1;
+    const std::string output = CapturedStdout([&] { status = body(); });
+    return {status, output};
   }
 
   static std::vector<std::string> Calls() {
@@ -167,7 +163,7 @@ class BinarizeDemoTest : public ::testing::Test {
 
   CTestableDemo demo;
   CRasterImage scene;
-  fs::path folder, previousFolder;
+  fs::path previousFolder;
 };
 
 TEST_F(BinarizeDemoTest, BuildsTheWindowThenPumpsAndTearsDown) {
@@ -215,6 +211,28 @@ TEST_F(BinarizeDemoTest, PassWritesTheFourLabelsThenShowsTheImage) {
                                                  firstPump));
   EXPECT_EQ(calls.back(), "~ApplicationHandler");
   EXPECT_EQ(Window().ShownImages().size(), 2u);
+}
+
+// A label is set only when its text changes: the threshold's label again after
+// the trackbar moved, the mask size's never after the first pass, and the
+// time labels never twice in a row with the same text.
+TEST_F(BinarizeDemoTest, UnchangedLabelTextsAreNotSetAgain) {
+  RunDemo({Idle(), Idle(), {{{ScriptedEvent::eValueChanged, kThresholdTrackbar, 100}}, false}, Idle(), Exit()});
+  std::vector<std::string> thresholdTexts, openSizeTexts;
+  std::map<std::string, std::string> lastText;
+  for (const std::string &call : Calls()) {
+    if (call.rfind("SetText #1 ", 0) == 0) thresholdTexts.push_back(call);
+    if (call.rfind("SetText #3 ", 0) == 0) openSizeTexts.push_back(call);
+    if (call.rfind("SetText #6 ", 0) == 0 || call.rfind("SetText #7 ", 0) == 0) {
+      const std::string label = call.substr(0, 10);
+      EXPECT_NE(lastText[label], call) << "set twice in a row with the same text";
+      lastText[label] = call;
+    }
+  }
+  EXPECT_THAT(thresholdTexts, ElementsAre("SetText #1 'Threshold = 39'", "SetText #1 'Threshold = 100'"));
+  EXPECT_THAT(openSizeTexts, ElementsAre("SetText #3 'Open Size = 3'"));
+  EXPECT_EQ(TextsAtPump(4)[kThresholdLabel], "Threshold = 100");
+  EXPECT_EQ(TextsAtPump(4)[kOpenSizeLabel], "Open Size = 3");
 }
 
 // The placeholders stand until the first pass; then the defaults and the
@@ -268,7 +286,7 @@ TEST_F(BinarizeDemoTest, ButtonTogglesBetweenResultAndCapturedFrame) {
 
   const ShownImage &frame = ShownAfterPass(2);
   EXPECT_EQ(frame.type, eRGB24Interleaved);
-  EXPECT_TRUE(frame.pixels == PixelsOf(scene)) << "the captured colour frame";
+  EXPECT_TRUE(frame.pixels == PixelBytes(scene)) << "the captured colour frame";
   EXPECT_EQ(TextsAtPump(2)[kToggleButton], "Show Result");
 
   EXPECT_EQ(ShownAfterPass(3).type, eGray8);
@@ -337,8 +355,7 @@ TEST_P(DemoSettingTest, ResultFollowsTheTrackbars) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trackbars, DemoSettingTest, ::testing::ValuesIn(kSettingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trackbars, DemoSettingTest, ::testing::ValuesIn(kSettingCases), CaseName());
 
 TEST_F(BinarizeDemoTest, ThresholdZeroSetsTheWholeResult) {
   RunDemo({Move(kThresholdTrackbar, 0), Exit()});
@@ -434,7 +451,6 @@ TEST_P(TimingLabelTest, FormatsTimeAndRate) {
   EXPECT_STREQ(rate, c.rate != nullptr ? c.rate : infinite);
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, TimingLabelTest, ::testing::ValuesIn(kTimingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Labels, TimingLabelTest, ::testing::ValuesIn(kTimingCases), CaseName());
 
 }  // namespace
