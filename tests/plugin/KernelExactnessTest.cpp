@@ -229,6 +229,7 @@ TEST_P(PluginExactness, ErosionAndDilationAgreeOnEverySize) {
       for (const Sharing sharing : kAllSharings)
         for (int k = 0; k < 2; ++k) {
           CRasterImage input(size.width, size.height, eGray8);
+          FillRandom(input, rng_);  // the byte behind the pixels too: the snapshots compare it
           FillRandomBinary(input, rng_);
           Twin twin(input, eGray8, sharing, rng_);
           twin.ExpectSameResult([&](const CRasterImage &in, CRasterImage &out) { c.toolkit(in, out, nullptr); },
