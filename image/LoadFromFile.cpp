@@ -13,6 +13,7 @@ bool HasExtension(const char *fileName, std::size_t length, const char *extensio
 }  // namespace
 
 bool CRasterImage::LoadFromFile(const char *fileName) {
+  if (fileName == nullptr) return false;  // no name, no extension
   const std::size_t length = std::strlen(fileName);
   if (HasExtension(fileName, length, ".bmp") || HasExtension(fileName, length, ".BMP")) {
     return LoadBitmap(fileName);
