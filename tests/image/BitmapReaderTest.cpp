@@ -78,8 +78,11 @@ TEST_P(BitmapDecode, GivesThePicture) {
   EXPECT_EQ(LayoutOf(image), ExpectedLayout(picture));
   EXPECT_TRUE(image.ownsPixels);
   EXPECT_EQ(PixelBytes(image), picture.pixels);
-  // The image buffer comes first and carries one byte more than the pixels.
+  // The image buffer comes first and carries one byte more than the pixels;
+  // besides it the reader holds one file row at most, never the whole block.
   EXPECT_EQ(probe.FirstSize(), picture.pixels.size() + 1);
+  const std::size_t fileRowBytes = (static_cast<std::size_t>(c.width) * c.layout.bitsPerPixel / 8 + 3) / 4 * 4;
+  EXPECT_LE(probe.TotalSize(), picture.pixels.size() + 1 + fileRowBytes);
 }
 
 const DecodeCase kDecodeCases[] = {
