@@ -1,6 +1,8 @@
 #include "kivo/app/BinarizeDemo.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "kivo/app/Stopwatch.h"
 #include "kivo/capture/BitmapCapture.h"
@@ -43,20 +45,37 @@ int CBinarizeDemo::Run() {
   return Run(capture);
 }
 
+// Allocated once, before the loop: a pass allocates nothing. They are
+// released in reverse order (eroded, result, frame).
+struct CBinarizeDemo::WorkingImages {
+  WorkingImages(int width, int height, ImageType type)
+      : frame(width, height, type, false), result(width, height, eGray8, false), eroded(width, height, eGray8, false) {}
+
+  CRasterImage frame;
+  CRasterImage result;
+  CRasterImage eroded;
+};
+
 int CBinarizeDemo::Run(CVideoCaptureInterface &capture) {
-  if (!capture.OpenCamera()) {
-    std::printf("error: could not open camera\n");
+  // A picture too large for the memory is bad input: loading it, or making
+  // the working images of its size, fails before any window exists.
+  std::unique_ptr<WorkingImages> images;
+  try {
+    if (!capture.OpenCamera()) {
+      std::printf("error: could not open camera\n");
+      return 1;
+    }
+    images = std::make_unique<WorkingImages>(capture.GetWidth(), capture.GetHeight(),
+                                             static_cast<ImageType>(capture.GetType()));
+  } catch (const std::bad_alloc &) {
+    std::printf("error: the camera image is too large for the memory\n");
     return 1;
   }
   const int width = capture.GetWidth();
   const int height = capture.GetHeight();
-  const ImageType type = static_cast<ImageType>(capture.GetType());
-
-  // Allocated once: a pass allocates nothing. They are released in reverse
-  // order (eroded, result, frame) when this scope ends.
-  CRasterImage frameImage(width, height, type, false);
-  CRasterImage resultImage(width, height, eGray8, false);
-  CRasterImage erodedImage(width, height, eGray8, false);
+  CRasterImage &frameImage = images->frame;
+  CRasterImage &resultImage = images->result;
+  CRasterImage &erodedImage = images->eroded;
   CRasterImage *frames[] = {&frameImage};
 
   // The handler comes first: it prepares the controls that the window creates.
@@ -92,8 +111,8 @@ CBinarizeDemo::DisplayWidgets CBinarizeDemo::AddWidgets(int imageWidth, int imag
   return widgets;
 }
 
-void CBinarizeDemo::ProcessAndShow(const DisplayWidgets &widgets, CRasterImage &frameImage,
-                                   CRasterImage &resultImage, CRasterImage &erodedImage) {
+void CBinarizeDemo::ProcessAndShow(const DisplayWidgets &widgets, CRasterImage &frameImage, CRasterImage &resultImage,
+                                   CRasterImage &erodedImage) {
   // Only the four operations are timed, so the rate reflects the processing alone.
   const unsigned int t0 = ElapsedMicroseconds(true);
   ImageProcessor::ConvertImage(frameImage, resultImage, true);

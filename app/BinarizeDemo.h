@@ -17,7 +17,8 @@ class CBinarizeDemo : public CMainWindowEventInterface {
   CBinarizeDemo();
 
   // Runs the demo until its window is closed and returns 0; returns 1 at once,
-  // before any window exists, when "tool_scene.bmp" cannot be opened.
+  // before any window exists, when "tool_scene.bmp" cannot be opened or its
+  // picture does not fit in the memory.
   int Run();
 
   // The button flips between the result and the captured frame.
@@ -39,6 +40,8 @@ class CBinarizeDemo : public CMainWindowEventInterface {
     WidgetHandle timeLabel;
     WidgetHandle rateLabel;
   };
+
+  struct WorkingImages;
 
   DisplayWidgets AddWidgets(int imageWidth, int imageHeight);
   // One pass of the frame loop after the frame was captured.

@@ -13,6 +13,7 @@
 #include "kivo/app/BinarizeDemo.h"
 #include "kivo/capture/BitmapCapture.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/app/AllocationBudget.h"
 #include "tests/app/ScriptedWindowSystem.h"
 
 namespace {
@@ -405,6 +406,59 @@ TEST_F(BinarizeDemoTest, GreySourceIsShownAsItIs) {
   EXPECT_EQ(ShownAfterPass(2).type, eGray8);
   EXPECT_EQ(ShownAfterPass(2).pixels, pixels);
 }
+
+// A scene too large for the memory: one line naming the cause and status 1,
+// before any window exists, whether the picture itself cannot be held or the
+// working images of its size no longer fit.
+struct TooLargeCase {
+  const char *name;
+  std::size_t budget;  // bytes that array allocations may take during the run
+};
+
+constexpr int kLargeWidth = 600, kLargeHeight = 400;
+constexpr std::size_t kLargePixels = std::size_t{kLargeWidth} * kLargeHeight;
+
+const TooLargeCase kTooLargeCases[] = {
+    {"PictureDoesNotFit", kLargePixels},
+    // The picture and its planar copy fit; the colour frame image does not.
+    {"WorkingImagesDoNotFit", 2 * (3 * kLargePixels + 1) + 3 * kLargeWidth + 4096},
+};
+
+class DemoTooLargeTest : public BinarizeDemoTest, public ::testing::WithParamInterface<TooLargeCase> {};
+
+TEST_P(DemoTooLargeTest, EndsWithOneLineAndStatusOneBeforeAnyWindow) {
+  // A 24-bit bottom-up scene whose rows (no padding at this width) are all 0.
+  Bytes header(54, 0);
+  auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) header[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  header[0] = 'B', header[1] = 'M';
+  put32(10, 54), put32(14, 40), put32(18, kLargeWidth), put32(22, kLargeHeight);
+  header[26] = 1, header[28] = 24;
+  {
+    std::ofstream file("tool_scene.bmp", std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(header.data()), static_cast<std::streamsize>(header.size()));
+  }
+  fs::resize_file("tool_scene.bmp", 54 + 3 * kLargePixels);
+
+  CScriptedWindowSystem::Instance().Reset({Idle(), Exit()});
+  ::testing::internal::CaptureStdout();
+  int status = -1, refusals = 0;
+  {
+    CAllocationBudget budget(GetParam().budget);
+    status = demo.Run();
+    refusals = budget.Refusals();
+  }
+  const std::string output = WithoutCarriageReturns(::testing::internal::GetCapturedStdout());
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output, "error: the camera image is too large for the memory\n");
+  EXPECT_EQ(refusals, 1) << "the budget stopped the run";
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(CScriptedWindowSystem::Instance().LiveWindows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DemoTooLargeTest, ::testing::ValuesIn(kTooLargeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct TimingCase {
   const char *name;
