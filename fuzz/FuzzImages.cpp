@@ -25,7 +25,11 @@ FuzzImage::FuzzImage(int width, int height, ImageType type, FuzzedDataProvider &
   }
 }
 
-ImageType ConsumeType(FuzzedDataProvider &data) { return static_cast<ImageType>(data.ConsumeIntegralInRange(0, 2)); }
+ImageType ConsumeType(FuzzedDataProvider &data) {
+  // Now and then a type outside the three, which has no layout.
+  const int type = data.ConsumeIntegralInRange(0, 31);
+  return static_cast<ImageType>(type < 30 ? type % 3 : 3);
+}
 
 int ConsumeSide(FuzzedDataProvider &data) { return data.ConsumeIntegralInRange(0, 40); }
 

@@ -38,6 +38,7 @@ struct FuzzImage {
   CRasterImage record;
 };
 
+// One of the three types, now and then one outside them.
 ImageType ConsumeType(FuzzedDataProvider &data);
 // Small sizes, 0 included: the operations' loops, not their speed, are tested.
 int ConsumeSide(FuzzedDataProvider &data);

@@ -61,10 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
   const ImageType inputType = grey && data.ConsumeProbability<float>() < 0.9f ? eGray8 : ConsumeType(data);
   FuzzImage input(width, height, inputType, data);
   const Placement placement = ConsumePlacement(data);
-  // A separate output: mostly the input's layout, sometimes another.
+  RegionOfInterest region = ConsumeRegion(data, width, height);
+  const RegionOfInterest *maybeRegion = data.ConsumeBool() ? &region : nullptr;
+  const bool fullSizeOutput = data.ConsumeBool();
+  // A separate output: mostly the input's layout, sometimes another; for a
+  // cut-out copy mostly the region's size, when that is a size.
   const bool sameLayout = data.ConsumeProbability<float>() < 0.8f;
-  const int outputWidth = sameLayout ? width : ConsumeSide(data);
-  const int outputHeight = sameLayout ? height : ConsumeSide(data);
+  int outputWidth = sameLayout ? width : ConsumeSide(data);
+  int outputHeight = sameLayout ? height : ConsumeSide(data);
+  const std::int64_t regionWidth = std::int64_t{region.maxX} - region.minX + 1;
+  const std::int64_t regionHeight = std::int64_t{region.maxY} - region.minY + 1;
+  if (operation == Operation::eCopy && maybeRegion != nullptr && !fullSizeOutput && sameLayout && regionWidth >= 0 &&
+      regionWidth <= 40 && regionHeight >= 0 && regionHeight <= 40) {
+    outputWidth = static_cast<int>(regionWidth);
+    outputHeight = static_cast<int>(regionHeight);
+  }
   const ImageType outputType = operation == Operation::eConvert || !sameLayout ? ConsumeType(data) : inputType;
   FuzzImage separate(outputWidth, outputHeight, outputType, data);
   CRasterImage borrowed;
@@ -75,14 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
   const ExactBuffer &outputBuffer = placement == Placement::eSeparate ? separate.buffer : input.buffer;
   const bool inPlace = placement != Placement::eSeparate;
 
-  RegionOfInterest region = ConsumeRegion(data, width, height);
-  const RegionOfInterest *maybeRegion = data.ConsumeBool() ? &region : nullptr;
   const std::vector<std::uint8_t> inputBefore = input.buffer.Snapshot();
   const std::vector<std::uint8_t> outputBefore = outputBuffer.Snapshot();
 
   switch (operation) {
     case Operation::eCopy:
-      ImageProcessor::CopyImage(input.record, output, maybeRegion, data.ConsumeBool());
+      ImageProcessor::CopyImage(input.record, output, maybeRegion, fullSizeOutput);
       break;
     case Operation::eClear:
       ImageProcessor::ClearImage(output, maybeRegion);

@@ -6,11 +6,11 @@
 #include "kivo/processing/RegionClamp.h"
 
 void ImageProcessor::ClearImage(CRasterImage &image, const RegionOfInterest *region) {
-  // Clearing has no error line: a record it cannot work on is left alone, as
-  // is one of a type without a layout.
-  if (!IsUsableImage(image) || BytesPerPixelOf(image.type) == 0) return;
+  // Clearing has no error line: a record it cannot work on is left alone.
+  if (!IsUsableImage(image)) return;
   if (region == nullptr) {
-    std::memset(image.pixels, 0, static_cast<std::size_t>(PixelBytesOf(image)));
+    // A type without a layout has nothing to clear.
+    if (BytesPerPixelOf(image.type) != 0) std::memset(image.pixels, 0, static_cast<std::size_t>(PixelBytesOf(image)));
     return;
   }
   const ClampedRegion r = ClampRegion(*region, image.width, image.height);

@@ -10,6 +10,8 @@ packages=(
   wine wine32:i386 wine64
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
   xvfb xauth xdotool imagemagick x11-utils
+  clang-14 libclang-rt-14-dev llvm-14
+  libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev
 )
 # The benchmark compares against OpenCV; the toolkit itself never needs it.
 if [ "${KIVO_WITH_OPENCV:-0}" = 1 ]; then

@@ -104,7 +104,7 @@ if [ "$coverage" = 1 ]; then
   done
   llvm-profdata-$clang_version merge -sparse build/fuzz-coverage/profiles/*.profraw -o build/fuzz-coverage/all.profdata
   llvm-cov-$clang_version report "${objects[@]:1}" -instr-profile=build/fuzz-coverage/all.profdata \
-    "$PWD/image" "$PWD/processing"
+    "$PWD/image" "$PWD/processing" "$PWD/plugin"
 fi
 
 if [ ${#failures[@]} -gt 0 ]; then
