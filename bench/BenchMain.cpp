@@ -14,10 +14,10 @@
 
 #include "bench/BenchFrames.h"
 #include "bench/OpenCvBenchmarks.h"
-#include "bench/PluginSlots.h"
 #include "bench/ReferenceBenchmarks.h"
 #include "bench/SummaryReporter.h"
 #include "bench/ToolkitBenchmarks.h"
+#include "tests/support/PluginSlots.h"
 
 int main(int argc, char **argv) {
   char repetitions[] = "--benchmark_repetitions=7";
@@ -35,7 +35,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   KivoBench::RunFacts facts{};
-  facts.pluginLoaded = KivoBench::PluginLoaded();
+  facts.pluginLoaded = kivotest::CalledEntriesLoaded();
   facts.variantsAgree = facts.pluginLoaded && KivoBench::VariantsAgree(frames);
   facts.floorLoads = KivoBench::StreamingReadLoads();
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "bench/PluginSlots.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/PluginSlots.h"
 
 namespace KivoBench {
 
@@ -34,11 +34,11 @@ void Register(const BenchFrame &f, const std::string &operation, Variant variant
   const long long pixels = f.size.Pixels();
   benchmark::RegisterBenchmark(name.c_str(),
                                [variant, pixels, body](benchmark::State &state) {
-                                 if (variant == Variant::ePlugin && !PluginLoaded()) {
+                                 if (variant == Variant::ePlugin && !kivotest::CalledEntriesLoaded()) {
                                    state.SkipWithError("the plug-in is not loaded");
                                    return;
                                  }
-                                 std::optional<BuiltInOnly> builtInOnly;
+                                 std::optional<kivotest::BuiltInOnly> builtInOnly;
                                  if (variant == Variant::eBuiltIn) builtInOnly.emplace();
                                  for (auto _ : state) {
                                    body();
@@ -81,7 +81,7 @@ bool VariantsAgree(std::vector<BenchFrame> &frames) {
     const std::vector<unsigned char> result(f.result->pixels, f.result->pixels + n);
     const std::vector<unsigned char> eroded(f.eroded->pixels, f.eroded->pixels + n);
     {
-      const BuiltInOnly builtInOnly;
+      const kivotest::BuiltInOnly builtInOnly;
       DemoPipeline(f, kDemoMaskSize);
     }
     agree = agree && std::memcmp(result.data(), f.result->pixels, n) == 0 &&
