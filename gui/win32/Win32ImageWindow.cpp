@@ -58,8 +58,7 @@ void DropDibSection(CWin32ImageWindow &imageWindow) {
 // Shows a failure to make the bitmap once for a size: SetImage runs on every
 // frame, and a box per frame would never let the user close the program.
 void ReportBitmapFailure(CWin32ImageWindow &imageWindow, int width, int height, const char *text) {
-  if (imageWindow.bitmapFailureShown && imageWindow.failedWidth == width && imageWindow.failedHeight == height)
-    return;
+  if (imageWindow.bitmapFailureShown && imageWindow.failedWidth == width && imageWindow.failedHeight == height) return;
   ShowCreationFailure(text);
   imageWindow.bitmapFailureShown = true;
   imageWindow.failedWidth = width;

@@ -97,7 +97,9 @@ class CFailingCapture : public CVideoCaptureInterface {
   int GetNumberOfCameras() override { return source.GetNumberOfCameras(); }
 
  private:
-  static void Log(const char *what) { CScriptedWindowSystem::Instance().Record({what, nullptr, nullptr, {}, "", nullptr}); }
+  static void Log(const char *what) {
+    CScriptedWindowSystem::Instance().Record({what, nullptr, nullptr, {}, "", nullptr});
+  }
   CBitmapCapture source;
   int failAt;
   int frames = 0;
@@ -205,8 +207,8 @@ TEST_F(BinarizeDemoTest, PassWritesTheFourLabelsThenShowsTheImage) {
   EXPECT_EQ(pass[2].rfind("SetText #6 '", 0), 0u) << pass[2];
   EXPECT_EQ(pass[3].rfind("SetText #7 '", 0), 0u) << pass[3];
   EXPECT_EQ(pass[4], "SetImage #0");
-  EXPECT_EQ(pass.size() + 1, static_cast<size_t>(std::find(firstPump + 1, calls.end(), "ProcessEventsAndGetExit") -
-                                                 firstPump));
+  EXPECT_EQ(pass.size() + 1,
+            static_cast<size_t>(std::find(firstPump + 1, calls.end(), "ProcessEventsAndGetExit") - firstPump));
   EXPECT_EQ(calls.back(), "~ApplicationHandler");
   EXPECT_EQ(Window().ShownImages().size(), 2u);
 }
@@ -274,8 +276,8 @@ TEST_F(BinarizeDemoTest, EventsOfOtherWidgetsChangeNothing) {
   std::vector<ScriptedEvent> others;
   for (int widget : {kImageWindow, kThresholdLabel, kOpenSizeLabel, kToggleButton, kTimeLabel, kRateLabel})
     others.push_back({ScriptedEvent::eValueChanged, widget, 200});
-  for (int widget : {kImageWindow, kThresholdLabel, kThresholdTrackbar, kOpenSizeLabel, kOpenSizeTrackbar, kTimeLabel,
-                     kRateLabel})
+  for (int widget :
+       {kImageWindow, kThresholdLabel, kThresholdTrackbar, kOpenSizeLabel, kOpenSizeTrackbar, kTimeLabel, kRateLabel})
     others.push_back({ScriptedEvent::eButtonPushed, widget, 0});
   others.push_back({ScriptedEvent::eValueChanged, -1, 7});  // a null handle
   others.push_back({ScriptedEvent::eButtonPushed, -1, 0});
@@ -286,21 +288,27 @@ TEST_F(BinarizeDemoTest, EventsOfOtherWidgetsChangeNothing) {
   EXPECT_EQ(TextsAtPump(1)[kToggleButton], "Show Original");
   EXPECT_EQ(ShownAfterPass(1).pixels, ExpectedResult(scene, 39, 3));
   const std::vector<std::string> calls = Calls();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string &c) { return c.rfind("SetText #5", 0) == 0; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const std::string &c) { return c.rfind("SetText #5", 0) == 0; }), 0);
 }
 
 struct SettingCase {
   const char *name;
   int threshold;  // the value the trackbar reports
   int openSize;
-  int repeats;    // how often each value is reported in a row
+  int repeats;  // how often each value is reported in a row
 };
 
 const SettingCase kSettingCases[] = {
-    {"DefaultsReportedAgain", 39, 3, 3}, {"Threshold0", 0, 3, 1},        {"Threshold255", 255, 3, 1},
-    {"Threshold128OpenSize5", 128, 5, 1}, {"OpenSize0", 39, 0, 1},        {"OpenSize1", 39, 1, 2},
-    {"OpenSize2", 39, 2, 1},              {"OpenSize10", 39, 10, 1},      {"ThresholdBeyondAByte", 300, 3, 1},
+    {"DefaultsReportedAgain", 39, 3, 3},
+    {"Threshold0", 0, 3, 1},
+    {"Threshold255", 255, 3, 1},
+    {"Threshold128OpenSize5", 128, 5, 1},
+    {"OpenSize0", 39, 0, 1},
+    {"OpenSize1", 39, 1, 2},
+    {"OpenSize2", 39, 2, 1},
+    {"OpenSize10", 39, 10, 1},
+    {"ThresholdBeyondAByte", 300, 3, 1},
 };
 
 class DemoSettingTest : public BinarizeDemoTest, public ::testing::WithParamInterface<SettingCase> {};
@@ -360,8 +368,16 @@ TEST_F(BinarizeDemoTest, FailedCaptureEndsTheLoopAndTearsDown) {
   calls.erase(calls.begin(), firstPump);
   std::erase_if(calls, [](const std::string &c) { return c.rfind("SetText", 0) == 0; });
   const std::vector<std::string> expected = {
-      "ProcessEventsAndGetExit", "CaptureImage", "SetImage #0",         "ProcessEventsAndGetExit", "CaptureImage",
-      "SetImage #0",             "ProcessEventsAndGetExit", "CaptureImage", "~ApplicationHandler", "~Capture",
+      "ProcessEventsAndGetExit",
+      "CaptureImage",
+      "SetImage #0",
+      "ProcessEventsAndGetExit",
+      "CaptureImage",
+      "SetImage #0",
+      "ProcessEventsAndGetExit",
+      "CaptureImage",
+      "~ApplicationHandler",
+      "~Capture",
   };
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(Window().ShownImages().size(), 2u);

@@ -13,10 +13,13 @@
 
 #include "ImageTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/PluginSlots.h"
+#include "tests/support/StandardOutput.h"
 
 namespace {
 
 using namespace imagetest;
+using namespace kivotest;
 
 struct Defect {
   const char *name;
@@ -117,12 +120,7 @@ using Param = std::tuple<Operation, Defect, Place>;
 
 class MalformedRecord : public testing::TestWithParam<Param> {
  protected:
-  void SetUp() override {
-    // The toolkit's own code is under test, not a plug-in's.
-    for (PluginSlot slot : {ePluginConvertImage, ePluginThresholdBinarize, ePluginErode3x3, ePluginDilate3x3})
-      slots.emplace_back(std::make_unique<ScopedPluginEntry>(slot, nullptr));
-  }
-  std::vector<std::unique_ptr<ScopedPluginEntry>> slots;
+  BuiltInOnly builtInOnly;  // the toolkit's own code is under test, not a plug-in's
 };
 
 TEST_P(MalformedRecord, IsRefusedAndNothingIsWritten) {
