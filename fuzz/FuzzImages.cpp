@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 
+#include "kivo/processing/PluginTable.h"
+
 namespace kivofuzz {
 
 FuzzImage::FuzzImage(int width, int height, ImageType type, FuzzedDataProvider &data)
@@ -32,6 +34,10 @@ ImageType ConsumeType(FuzzedDataProvider &data) {
 }
 
 int ConsumeSide(FuzzedDataProvider &data) { return data.ConsumeIntegralInRange(0, 40); }
+
+int ConsumeWidth(FuzzedDataProvider &data) {
+  return data.ConsumeIntegralInRange(0, 7) == 0 ? data.ConsumeIntegralInRange(41, 300) : ConsumeSide(data);
+}
 
 int ConsumeBound(FuzzedDataProvider &data, int size) {
   switch (data.ConsumeIntegralInRange(0, 7)) {
@@ -61,6 +67,34 @@ Placement ConsumePlacement(FuzzedDataProvider &data) {
   return static_cast<Placement>(data.ConsumeIntegralInRange(0, 2));
 }
 
+bool Damage(CRasterImage &record, FuzzedDataProvider &data) {
+  if (data.ConsumeIntegralInRange(0, 15) != 0) return false;
+  switch (data.ConsumeIntegralInRange(0, 4)) {
+    case 0:
+      record.pixels = nullptr;
+      break;
+    case 1:
+      record.width = -1 - record.width;
+      break;
+    case 2:
+      record.height = -1 - record.height;
+      break;
+    case 3:
+      record.width = 65536;
+      record.height = 65537;
+      break;
+    default: {
+      const int correct = BytesPerPixelOf(record.type);
+      const int other = data.ConsumeIntegralInRange(0, 3);
+      // A type outside the three has no layout to disagree with.
+      if (correct == 0) return false;
+      record.bytesPerPixel = other == correct ? 4 : other;
+      break;
+    }
+  }
+  return true;
+}
+
 void Borrow(CRasterImage &record, const CRasterImage &image) {
   record.width = image.width;
   record.height = image.height;
@@ -74,7 +108,8 @@ namespace {
 long printedUpTo = 0;
 }
 
-void CaptureStdout() {
+void PrepareToolkitUnderTest() {
+  for (PluginEntry &slot : pluginTable) slot = nullptr;
   std::FILE *scratch = std::tmpfile();
   if (scratch == nullptr || dup2(fileno(scratch), fileno(stdout)) < 0) __builtin_trap();
 }

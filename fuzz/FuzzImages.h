@@ -42,6 +42,9 @@ struct FuzzImage {
 ImageType ConsumeType(FuzzedDataProvider &data);
 // Small sizes, 0 included: the operations' loops, not their speed, are tested.
 int ConsumeSide(FuzzedDataProvider &data);
+// A width: mostly a side as above, now and then one of a few vectors of the
+// plug-in's kernels and their row ends.
+int ConsumeWidth(FuzzedDataProvider &data);
 
 // A bound near the image's edges, or at an end of the int range.
 int ConsumeBound(FuzzedDataProvider &data, int size);
@@ -51,12 +54,24 @@ RegionOfInterest ConsumeRegion(FuzzedDataProvider &data, int width, int height);
 enum class Placement { eSeparate, eSameRecord, eSharedBuffer };
 Placement ConsumePlacement(FuzzedDataProvider &data);
 
+// Now and then breaks a field of the record, so that it no longer describes
+// its buffer: no pixels, a negative size, a size far beyond the buffer, a
+// bytesPerPixel that is not its type's. True when it did.
+bool Damage(CRasterImage &record, FuzzedDataProvider &data);
+
 // A second record over the buffer of image.
 void Borrow(CRasterImage &record, const CRasterImage &image);
 
-// Sends stdout to a scratch file, so that the operations' lines cost little
-// and a caller can tell whether anything was printed since the last call.
-void CaptureStdout();
+// For a target that runs the toolkit's own code: empties every plug-in slot,
+// so that no plug-in takes a call, and sends stdout to a scratch file, so that
+// the operations' lines cost little and PrintedSinceLastCall can tell whether
+// anything was printed.
+void PrepareToolkitUnderTest();
 bool PrintedSinceLastCall();
+
+// A finding: the fuzzer reports the input that broke the condition.
+inline void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
 
 }  // namespace kivofuzz

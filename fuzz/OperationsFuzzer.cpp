@@ -11,7 +11,6 @@
 #include "FuzzImages.h"
 #include "MorphologyStatement.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
 
 using namespace kivofuzz;
 
@@ -25,28 +24,22 @@ int ConsumeMaskSize(FuzzedDataProvider &data) {
   return kHuge[data.ConsumeIntegralInRange<std::size_t>(0, std::size(kHuge) - 1)];
 }
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
 // The threshold of two grey images of one size: 255 where the input reaches
 // the threshold. Any other pair prints a line and writes nothing.
 void CheckThreshold(const std::vector<std::uint8_t> &input, const std::vector<std::uint8_t> &outputBefore,
                     const ExactBuffer &outBuffer, bool inPlace, unsigned char threshold, bool matches) {
   const std::vector<std::uint8_t> after = outBuffer.Snapshot();
   if (!matches) {
-    Check(after == (inPlace ? input : outputBefore));
+    Require(after == (inPlace ? input : outputBefore));
     return;
   }
-  for (std::size_t i = 0; i < after.size(); ++i) Check(after[i] == (input[i] >= threshold ? 255 : 0));
+  for (std::size_t i = 0; i < after.size(); ++i) Require(after[i] == (input[i] >= threshold ? 255 : 0));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  // The toolkit's own code is under test: no plug-in takes a call.
-  for (PluginEntry &slot : pluginTable) slot = nullptr;
-  CaptureStdout();
+  PrepareToolkitUnderTest();
   return 0;
 }
 
@@ -57,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
   const bool morphology = operation == Operation::eErode || operation == Operation::eDilate;
   const bool grey = operation == Operation::eThreshold || morphology;
 
-  const int width = ConsumeSide(data), height = ConsumeSide(data);
+  const int width = ConsumeWidth(data), height = ConsumeSide(data);
   const ImageType inputType = grey && data.ConsumeProbability<float>() < 0.9f ? eGray8 : ConsumeType(data);
   FuzzImage input(width, height, inputType, data);
   const Placement placement = ConsumePlacement(data);
@@ -67,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
   // A separate output: mostly the input's layout, sometimes another; for a
   // cut-out copy mostly the region's size, when that is a size.
   const bool sameLayout = data.ConsumeProbability<float>() < 0.8f;
-  int outputWidth = sameLayout ? width : ConsumeSide(data);
+  int outputWidth = sameLayout ? width : ConsumeWidth(data);
   int outputHeight = sameLayout ? height : ConsumeSide(data);
   const std::int64_t regionWidth = std::int64_t{region.maxX} - region.minX + 1;
   const std::int64_t regionHeight = std::int64_t{region.maxY} - region.minY + 1;
@@ -85,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
                                                                : borrowed;
   const ExactBuffer &outputBuffer = placement == Placement::eSeparate ? separate.buffer : input.buffer;
   const bool inPlace = placement != Placement::eSeparate;
+  // A record that does not describe its buffer makes the operation refuse
+  // the call: nothing may change then.
+  const bool inputDamaged = operation != Operation::eClear && Damage(input.record, data);
+  // The input's own record is damaged once, not twice (a second damage can
+  // undo the first).
+  const bool sharesRecord = placement == Placement::eSameRecord && operation != Operation::eClear;
+  const bool outputDamaged = sharesRecord ? inputDamaged : Damage(output, data);
+  const bool refused = inputDamaged || outputDamaged;
 
   const std::vector<std::uint8_t> inputBefore = input.buffer.Snapshot();
   const std::vector<std::uint8_t> outputBefore = outputBuffer.Snapshot();
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     case Operation::eThreshold: {
       const auto threshold = data.ConsumeIntegral<unsigned char>();
       ImageProcessor::ThresholdBinarize(input.record, output, threshold);
-      const bool matches = input.record.IsCompatible(output) && inputType == eGray8;
+      const bool matches = !refused && input.record.IsCompatible(output) && inputType == eGray8;
       CheckThreshold(inputBefore, outputBefore, outputBuffer, inPlace, threshold, matches);
       break;
     }
@@ -114,20 +115,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         ImageProcessor::Erode(input.record, output, maskSize, maybeRegion);
       else
         ImageProcessor::Dilate(input.record, output, maskSize, maybeRegion);
-      const bool matches = input.record.IsCompatible(output) && inputType == eGray8;
+      const bool matches = !refused && input.record.IsCompatible(output) && inputType == eGray8;
       if (maskSize < 2 || !matches) {
-        Check(outputBuffer.Snapshot() == outputBefore);
+        Require(outputBuffer.Snapshot() == outputBefore);
       } else {
-        Check(outputBuffer.Snapshot() ==
-              ExpectedMorphology(erosion, inputBefore, outputBefore, inPlace, width, height, maskSize, maybeRegion));
+        Require(outputBuffer.Snapshot() ==
+                ExpectedMorphology(erosion, inputBefore, outputBefore, inPlace, width, height, maskSize, maybeRegion));
       }
       break;
     }
     case Operation::eCount:
       break;
   }
+  if (refused) Require(outputBuffer.Snapshot() == outputBefore);
   // Only the output may change.
-  if (!inPlace) Check(input.buffer.Snapshot() == inputBefore);
+  if (!inPlace) Require(input.buffer.Snapshot() == inputBefore);
   PrintedSinceLastCall();
   return 0;
 }

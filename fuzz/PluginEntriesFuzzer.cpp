@@ -12,17 +12,12 @@
 #include "kivo/plugin/InstructionSet.h"
 #include "kivo/plugin/PluginEntries.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
 
 using namespace kivofuzz;
 
 namespace {
 
 enum class Entry { eConvert, eThreshold, eErode, eDilate, eCount };
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 // Where an image lies in the buffer and what its record says.
 struct RecordLayout {
@@ -72,7 +67,7 @@ struct Call {
 Call ConsumeCall(FuzzedDataProvider &data) {
   Call call{};
   call.entry = static_cast<Entry>(data.ConsumeIntegralInRange(0, static_cast<int>(Entry::eCount) - 1));
-  const int width = ConsumeSide(data), height = ConsumeSide(data);
+  const int width = ConsumeWidth(data), height = ConsumeSide(data);
   const bool grey = call.entry != Entry::eConvert;
   const ImageType inputType = grey && data.ConsumeProbability<float>() < 0.9f ? eGray8 : ConsumeType(data);
   const ImageType outputType =
@@ -80,20 +75,24 @@ Call ConsumeCall(FuzzedDataProvider &data) {
   const bool sameSize = data.ConsumeProbability<float>() < 0.9f;
   call.input = ConsumeLayout(data, width, height, inputType);
   call.output =
-      ConsumeLayout(data, sameSize ? width : ConsumeSide(data), sameSize ? height : ConsumeSide(data), outputType);
+      ConsumeLayout(data, sameSize ? width : ConsumeWidth(data), sameSize ? height : ConsumeSide(data), outputType);
+  // Mostly at the buffer's start; now and then a few bytes in, so that the
+  // rows meet the vector kernels at every alignment.
+  if (data.ConsumeIntegralInRange(0, 3) == 0) call.input.offset = data.ConsumeIntegralInRange<std::size_t>(1, 31);
+  const std::size_t inputEnd = call.input.offset + call.input.Bytes();
   switch (data.ConsumeIntegralInRange(0, 3)) {
     case 0:  // apart
-      call.output.offset = call.input.Bytes();
+      call.output.offset = inputEnd;
       break;
     case 1:  // the input's own record
       call.sameRecord = true;
       call.output = call.input;
       break;
     case 2:  // another record over the same bytes
-      call.output.offset = 0;
+      call.output.offset = call.input.offset;
       break;
     default:  // overlapping, starting inside the input
-      call.output.offset = data.ConsumeIntegralInRange<std::size_t>(0, call.input.Bytes());
+      call.output.offset = data.ConsumeIntegralInRange<std::size_t>(call.input.offset, inputEnd);
       break;
   }
   call.bufferBytes = std::max(call.input.offset + call.input.Bytes(), call.output.offset + call.output.Bytes());
@@ -163,9 +162,7 @@ bool SameFields(const CRasterImage &a, const CRasterImage &b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  // The toolkit's side runs its own code.
-  for (PluginEntry &slot : pluginTable) slot = nullptr;
-  CaptureStdout();
+  PrepareToolkitUnderTest();
   return 0;
 }
 
@@ -182,19 +179,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     call.input.Fill(inputFields, plugin.buffer.Data());
     call.output.Fill(outputFields, plugin.buffer.Data());
     const int took = CallEntry(call, plugin);
-    Check(SameFields(plugin.input, inputFields) &&
-          SameFields(plugin.output, call.sameRecord ? plugin.output : outputFields));
+    Require(SameFields(plugin.input, inputFields) &&
+            SameFields(plugin.output, call.sameRecord ? plugin.output : outputFields));
     if (took == 0) {
-      Check(plugin.buffer.Snapshot() == original);
+      Require(plugin.buffer.Snapshot() == original);
       continue;
     }
     // Only thresholds of one byte reach the entry from the toolkit.
-    Check(call.entry != Entry::eThreshold || (call.flag >= 0 && call.flag <= 255));
+    Require(call.entry != Entry::eThreshold || (call.flag >= 0 && call.flag <= 255));
     Run toolkit(call, original);
     PrintedSinceLastCall();
     CallToolkit(call, toolkit);
-    Check(!PrintedSinceLastCall());
-    Check(plugin.buffer.Snapshot() == toolkit.buffer.Snapshot());
+    Require(!PrintedSinceLastCall());
+    Require(plugin.buffer.Snapshot() == toolkit.buffer.Snapshot());
   }
   KivoPlugin::UseBestInstructionSet();
   return 0;

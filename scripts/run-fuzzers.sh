@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs each for a bounded time, starting from
 # the seed corpora in fuzz/corpus/. Fails when any target finds a crash, a
 # leak, a timeout or a broken check; the input that did it is left in
-# build/fuzz*/findings/.
+# build/fuzz*/findings/. First every input kept in fuzz/regressions/ (each
+# one that ever made a target fail) is replayed.
 #
 #   scripts/run-fuzzers.sh [SECONDS] [--32] [--only NAME] [--coverage]
 #
@@ -42,7 +43,8 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 configure_and_build() {
   local dir=$1
   shift
-  cmake -G Ninja -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DKIVO_BUILD_FUZZERS=ON "$@" \
+  cmake -G Ninja -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DKIVO_BUILD_FUZZERS=ON \
+    -DKIVO_WARNINGS_AS_ERRORS=ON "$@" \
     >/dev/null
   cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 }
@@ -58,6 +60,14 @@ run_all() {
   for target in "${targets[@]}"; do
     local work="$dir/corpus/${target#fuzz_}" log="$dir/$target.log"
     mkdir -p "$work"
+    local regressions="fuzz/regressions/${target#fuzz_}"
+    if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
+      echo "== $label $target: replaying $(ls "$regressions" | wc -l) kept inputs"
+      if ! "$dir/fuzzers/$target" -runs=0 "$regressions"/* >"$dir/$target.regressions.log" 2>&1; then
+        echo "   FAILS AGAIN (see $dir/$target.regressions.log)"
+        failures+=("$label $target (kept input)")
+      fi
+    fi
     echo "== $label $target: ${seconds}s"
     # The first folder takes what the run finds; the seeds are only read.
     if "$dir/fuzzers/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
