@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchFrames.h"
+#include "bench/DisplayBenchmarks.h"
 #include "bench/OpenCvBenchmarks.h"
 #include "bench/ReferenceBenchmarks.h"
 #include "bench/SummaryReporter.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv) {
   KivoBench::RegisterToolkitBenchmarks(frames);
   facts.openCv = KivoBench::RegisterOpenCvBenchmarks(frames);
   KivoBench::RegisterReferenceBenchmarks(frames);
+  KivoBench::RegisterDisplayBenchmarks(frames);
 
   KivoBench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
