@@ -1,0 +1,113 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "kivo/plugin/HelperPool.h"
+
+namespace KivoPlugin::HelperPool {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// After a visit a helper keeps watching for the next call this long before
+// it sleeps: calls that follow each other closely (the four operations of
+// one frame) then find their helpers awake.
+constexpr auto kWatchTime = std::chrono::microseconds(200);
+
+// The helper threads of this library. They are started by the first call
+// that asks for them and stopped and joined when the library is unloaded or
+// the process exits; a helper between visits runs only this file's loop,
+// which looks at nothing but the pool's own fields.
+class Pool {
+ public:
+  ~Pool() {
+    const std::lock_guard<std::mutex> lock(growing_);
+    stopping_.store(true, std::memory_order_seq_cst);
+    calls_.fetch_add(1, std::memory_order_seq_cst);
+    WakeSleepers();
+    for (std::thread &thread : threads_) thread.join();
+  }
+
+  void Call(BandJob &job, int helpers) {
+    Grow(helpers);
+    job_.store(&job, std::memory_order_relaxed);
+    calls_.fetch_add(1, std::memory_order_seq_cst);
+    if (sleeping_.load(std::memory_order_seq_cst) > 0) WakeSleepers();
+  }
+
+ private:
+  // Starts threads until there are helpers of them. A thread that cannot be
+  // started leaves the work to those that are.
+  void Grow(int helpers) {
+    if (started_.load(std::memory_order_relaxed) >= helpers) return;
+    const std::lock_guard<std::mutex> lock(growing_);
+    try {
+      while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this] { Loop(); });
+    } catch (...) {
+    }
+    started_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
+  }
+
+  void Loop() {
+    std::uint32_t seen = calls_.load(std::memory_order_seq_cst);
+    for (;;) {
+      seen = AwaitCall(seen);
+      if (stopping_.load(std::memory_order_seq_cst)) return;
+      if (BandJob *job = job_.load(std::memory_order_relaxed)) job->Help();
+    }
+  }
+
+  // Watches calls_ for a change for kWatchTime, then sleeps until it
+  // changes. (Not std::atomic::wait: its shared waiter table would make
+  // the library impossible to unload.) Returns its new value.
+  std::uint32_t AwaitCall(std::uint32_t seen) {
+    const Clock::time_point until = Clock::now() + kWatchTime;
+    for (int spins = 0;; ++spins) {
+      const std::uint32_t now = calls_.load(std::memory_order_seq_cst);
+      if (now != seen) return now;
+      if ((spins & 63) == 63 && Clock::now() > until) break;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    std::unique_lock<std::mutex> lock(sleep_);
+    sleeping_.fetch_add(1, std::memory_order_seq_cst);
+    wake_.wait(lock, [&] { return calls_.load(std::memory_order_seq_cst) != seen; });
+    sleeping_.fetch_sub(1, std::memory_order_seq_cst);
+    return calls_.load(std::memory_order_seq_cst);
+  }
+
+  // A sleeper has either not yet looked at calls_ (and holds sleep_, so
+  // this waits until it sleeps) or sleeps and is woken.
+  void WakeSleepers() {
+    { const std::lock_guard<std::mutex> lock(sleep_); }
+    wake_.notify_all();
+  }
+
+  std::atomic<std::uint32_t> calls_{0};
+  std::atomic<int> sleeping_{0};
+  std::atomic<bool> stopping_{false};
+  std::atomic<BandJob *> job_{nullptr};
+  std::atomic<int> started_{0};
+  std::mutex growing_;
+  std::mutex sleep_;
+  std::condition_variable wake_;
+  std::vector<std::thread> threads_;
+};
+
+Pool pool;
+
+}  // namespace
+
+void Call(BandJob &job, int helpers) { pool.Call(job, helpers); }
+
+// The helpers touch a job only through its atomic fields after its last
+// band has finished, and the job outlives every call, so nothing to wait for.
+void Release(BandJob &) {}
+
+}  // namespace KivoPlugin::HelperPool
