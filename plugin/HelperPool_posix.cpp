@@ -34,6 +34,9 @@ class Pool {
   }
 
   void Call(BandJob &job, int helpers) {
+    // At process exit the pool may already be stopped while another thread
+    // still calls an entry: that call then runs on its own thread.
+    if (stopping_.load(std::memory_order_seq_cst)) return;
     Grow(helpers);
     job_.store(&job, std::memory_order_relaxed);
     calls_.fetch_add(1, std::memory_order_seq_cst);
@@ -46,6 +49,7 @@ class Pool {
   void Grow(int helpers) {
     if (started_.load(std::memory_order_relaxed) >= helpers) return;
     const std::lock_guard<std::mutex> lock(growing_);
+    if (stopping_.load(std::memory_order_seq_cst)) return;
     try {
       while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this] { Loop(); });
     } catch (...) {
