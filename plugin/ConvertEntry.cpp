@@ -9,8 +9,8 @@ using namespace KivoPlugin;
 
 namespace {
 
-// An extra thread pays from this many pixels on (measured).
-constexpr std::int64_t kPixelsPerThread = 128 * 1024;
+// Each thread gets at least this many pixels (see ThresholdEntry.cpp).
+constexpr std::int64_t kPixelsPerThread = 16 * 1024;
 
 // Converts count pixels from pixel index first on, with the grey formula
 // that approximateGray picks.

@@ -14,10 +14,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// After a visit a helper keeps watching for the next call this long before
-// it sleeps: calls that follow each other closely (the four operations of
-// one frame) then find their helpers awake.
+// A helper keeps watching for the next call until none has come for this
+// long, then sleeps: calls that follow each other closely (the four
+// operations of one frame) find their helpers awake. The time counts from
+// the last call, not from the helper's own last look, so that a helper that
+// the scheduler kept off its processor for a while does not fall asleep in
+// the middle of a stream of calls.
 constexpr auto kWatchTime = std::chrono::microseconds(200);
+
+long long Now() { return Clock::now().time_since_epoch().count(); }
 
 // The helper threads of this library. They are started by the first call
 // that asks for them and stopped and joined when the library is unloaded or
@@ -29,7 +34,8 @@ class Pool {
     const std::lock_guard<std::mutex> lock(growing_);
     stopping_.store(true, std::memory_order_seq_cst);
     calls_.fetch_add(1, std::memory_order_seq_cst);
-    WakeSleepers();
+    { const std::lock_guard<std::mutex> sleepLock(sleep_); }
+    wake_.notify_all();
     for (std::thread &thread : threads_) thread.join();
   }
 
@@ -39,8 +45,9 @@ class Pool {
     if (stopping_.load(std::memory_order_seq_cst)) return;
     Grow(helpers);
     job_.store(&job, std::memory_order_relaxed);
+    lastCall_.store(Now(), std::memory_order_relaxed);
     calls_.fetch_add(1, std::memory_order_seq_cst);
-    if (sleeping_.load(std::memory_order_seq_cst) > 0) WakeSleepers();
+    if (sleeping_.load(std::memory_order_seq_cst) > 0) WakeOne();
   }
 
  private:
@@ -66,35 +73,41 @@ class Pool {
     }
   }
 
-  // Watches calls_ for a change for kWatchTime, then sleeps until it
-  // changes. (Not std::atomic::wait: its shared waiter table would make
+  // Watches calls_ for a change while calls keep coming, then sleeps until
+  // it changes. (Not std::atomic::wait: its shared waiter table would make
   // the library impossible to unload.) Returns its new value.
   std::uint32_t AwaitCall(std::uint32_t seen) {
-    const Clock::time_point until = Clock::now() + kWatchTime;
+    const long long watch = std::chrono::duration_cast<Clock::duration>(kWatchTime).count();
     for (int spins = 0;; ++spins) {
       const std::uint32_t now = calls_.load(std::memory_order_seq_cst);
       if (now != seen) return now;
-      if ((spins & 63) == 63 && Clock::now() > until) break;
+      if ((spins & 63) == 63 && Now() - lastCall_.load(std::memory_order_relaxed) > watch) break;
 #if defined(__x86_64__) || defined(__i386__)
       __builtin_ia32_pause();
 #endif
     }
-    std::unique_lock<std::mutex> lock(sleep_);
-    sleeping_.fetch_add(1, std::memory_order_seq_cst);
-    wake_.wait(lock, [&] { return calls_.load(std::memory_order_seq_cst) != seen; });
-    sleeping_.fetch_sub(1, std::memory_order_seq_cst);
+    {
+      std::unique_lock<std::mutex> lock(sleep_);
+      sleeping_.fetch_add(1, std::memory_order_seq_cst);
+      wake_.wait(lock, [&] { return calls_.load(std::memory_order_seq_cst) != seen; });
+      sleeping_.fetch_sub(1, std::memory_order_seq_cst);
+    }
+    // The caller wakes one sleeper and each woken helper the next, so that
+    // the caller pays for one wake-up and goes on with its bands at once.
+    if (sleeping_.load(std::memory_order_seq_cst) > 0) WakeOne();
     return calls_.load(std::memory_order_seq_cst);
   }
 
   // A sleeper has either not yet looked at calls_ (and holds sleep_, so
-  // this waits until it sleeps) or sleeps and is woken.
-  void WakeSleepers() {
+  // this waits until it sleeps) or sleeps, and one is woken.
+  void WakeOne() {
     { const std::lock_guard<std::mutex> lock(sleep_); }
-    wake_.notify_all();
+    wake_.notify_one();
   }
 
   std::atomic<std::uint32_t> calls_{0};
   std::atomic<int> sleeping_{0};
+  std::atomic<long long> lastCall_{0};
   std::atomic<bool> stopping_{false};
   std::atomic<BandJob *> job_{nullptr};
   std::atomic<int> started_{0};

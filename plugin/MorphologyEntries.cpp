@@ -40,8 +40,8 @@ void DilateOutputRow(const KernelSet &kernels, const std::uint8_t *above, const 
     kernels.dilateRow(above, row, below, out, width, scratch);
 }
 
-// An extra thread pays from this many pixels on (measured).
-constexpr std::int64_t kPixelsPerThread = 128 * 1024;
+// Each thread gets at least this many pixels (see ThresholdEntry.cpp).
+constexpr std::int64_t kPixelsPerThread = 16 * 1024;
 
 // The rows of one call, split into bands. In place, each band overwrites
 // its own input rows, which its neighbours read too: the first and the last

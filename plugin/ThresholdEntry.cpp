@@ -8,9 +8,11 @@ using namespace KivoPlugin;
 
 namespace {
 
-// An extra thread pays from this many pixels on (measured: below it, waking
-// a helper costs more than its share of a pass at memory speed saves).
-constexpr std::int64_t kPixelsPerThread = 256 * 1024;
+// Each thread gets at least this many pixels: with less, handing a band to a
+// helper costs more than it saves (measured: the pipeline at 640x480 is
+// fastest from about 16K pixels per thread for the grey conversion and the
+// morphology and 32K for the threshold, which runs at memory speed).
+constexpr std::int64_t kPixelsPerThread = 32 * 1024;
 
 }  // namespace
 
