@@ -17,6 +17,9 @@ namespace KivoPlugin {
 // that were slower than the calling thread alone back off to one thread.
 void RunBands(const BandWork &work, int threads);
 
+// Starts the judging of slow calls afresh: the next call uses its helpers.
+void ForgetSlowCalls();
+
 // Rows [first, end) of band k of rows rows split into count bands.
 struct RowRange {
   int first, end;

@@ -9,8 +9,10 @@
 namespace KivoPlugin::HelperPool {
 
 // Asks up to helpers threads to visit job (BandJob::Help) and returns at
-// once; a helper that comes late finds nothing left and leaves.
-void Call(BandJob &job, int helpers);
+// once; a helper that comes late finds nothing left and leaves. Returns
+// false when helpers had to be woken from sleep first (they then come late,
+// and the call says nothing about how well they run).
+bool Call(BandJob &job, int helpers);
 
 // Returns when no helper asked for by Call runs code of job any more. The
 // caller has seen job.Finished() before.

@@ -21,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 // the scheduler kept off its processor for a while does not fall asleep in
 // the middle of a stream of calls.
 constexpr auto kWatchTime = std::chrono::microseconds(200);
+// For this long after a call a helper watches without giving way.
+constexpr auto kHotWatchTime = std::chrono::microseconds(20);
 
 long long Now() { return Clock::now().time_since_epoch().count(); }
 
@@ -39,29 +41,32 @@ class Pool {
     for (std::thread &thread : threads_) thread.join();
   }
 
-  void Call(BandJob &job, int helpers) {
+  bool Call(BandJob &job, int helpers) {
     // At process exit the pool may already be stopped while another thread
     // still calls an entry: that call then runs on its own thread.
-    if (stopping_.load(std::memory_order_seq_cst)) return;
-    Grow(helpers);
+    if (stopping_.load(std::memory_order_seq_cst)) return false;
+    const bool grown = Grow(helpers);
     job_.store(&job, std::memory_order_relaxed);
     lastCall_.store(Now(), std::memory_order_relaxed);
     calls_.fetch_add(1, std::memory_order_seq_cst);
-    if (sleeping_.load(std::memory_order_seq_cst) > 0) WakeOne();
+    if (sleeping_.load(std::memory_order_seq_cst) == 0) return !grown;
+    WakeOne();
+    return false;
   }
 
  private:
-  // Starts threads until there are helpers of them. A thread that cannot be
-  // started leaves the work to those that are.
-  void Grow(int helpers) {
-    if (started_.load(std::memory_order_relaxed) >= helpers) return;
+  // Starts threads until there are helpers of them; true when it started
+  // one. A thread that cannot be started leaves the work to those that are.
+  bool Grow(int helpers) {
+    if (started_.load(std::memory_order_relaxed) >= helpers) return false;
     const std::lock_guard<std::mutex> lock(growing_);
-    if (stopping_.load(std::memory_order_seq_cst)) return;
+    if (stopping_.load(std::memory_order_seq_cst)) return false;
     try {
       while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this] { Loop(); });
     } catch (...) {
     }
     started_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
+    return true;
   }
 
   void Loop() {
@@ -78,13 +83,21 @@ class Pool {
   // the library impossible to unload.) Returns its new value.
   std::uint32_t AwaitCall(std::uint32_t seen) {
     const long long watch = std::chrono::duration_cast<Clock::duration>(kWatchTime).count();
+    const long long hot = std::chrono::duration_cast<Clock::duration>(kHotWatchTime).count();
     for (int spins = 0;; ++spins) {
       const std::uint32_t now = calls_.load(std::memory_order_seq_cst);
       if (now != seen) return now;
-      if ((spins & 63) == 63 && Now() - lastCall_.load(std::memory_order_relaxed) > watch) break;
+      if ((spins & 63) != 63) {
 #if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
+        __builtin_ia32_pause();
 #endif
+        continue;
+      }
+      const long long quiet = Now() - lastCall_.load(std::memory_order_relaxed);
+      if (quiet > watch) break;
+      // Past the first moments the helper gives way to any other thread
+      // that wants its processor (every core busy), watching in between.
+      if (quiet > hot) std::this_thread::yield();
     }
     {
       std::unique_lock<std::mutex> lock(sleep_);
@@ -121,7 +134,7 @@ Pool pool;
 
 }  // namespace
 
-void Call(BandJob &job, int helpers) { pool.Call(job, helpers); }
+bool Call(BandJob &job, int helpers) { return pool.Call(job, helpers); }
 
 // The helpers touch a job only through its atomic fields after its last
 // band has finished, and the job outlives every call, so nothing to wait for.

@@ -25,15 +25,18 @@ HMODULE ThisLibrary() {
 
 }  // namespace
 
-void Call(BandJob &job, int helpers) {
+// The system pool's threads cannot be told apart awake or asleep: every
+// call counts.
+bool Call(BandJob &job, int helpers) {
   TP_CALLBACK_ENVIRON environment;
   InitializeThreadpoolEnvironment(&environment);
   if (HMODULE library = ThisLibrary()) SetThreadpoolCallbackLibrary(&environment, library);
   work = CreateThreadpoolWork(Visit, &job, &environment);
   DestroyThreadpoolEnvironment(&environment);
   // Without a work object the calling thread runs every band itself.
-  if (work == nullptr) return;
+  if (work == nullptr) return false;
   for (int k = 0; k < helpers; ++k) SubmitThreadpoolWork(work);
+  return true;
 }
 
 void Release(BandJob &) {
