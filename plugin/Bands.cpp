@@ -120,12 +120,15 @@ void RunBands(const BandWork &work, int threads) {
   const int helpers = (threads - 1 < kMostHelpers ? threads - 1 : kMostHelpers);
   job.Publish(work, helpers);
   const bool helpersAwake = HelperPool::Call(job, helpers);
+  // The calling thread's own bands are timed from here: what calling the
+  // helpers cost belongs to the threaded call, not to one thread's time.
+  const Clock::time_point called = Clock::now();
   const int own = job.RunClaimedBands();
   const Clock::time_point ownDone = Clock::now();
   WaitUntilFinished(job);
   HelperPool::Release(job);
   const Clock::time_point end = Clock::now();
-  if (helpersAwake) Judge(work, end, end - start, ownDone - start, own);
+  if (helpersAwake) Judge(work, end, end - start, ownDone - called, own);
 }
 
 }  // namespace KivoPlugin

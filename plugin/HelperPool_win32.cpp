@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <mutex>
+
 #include "kivo/plugin/HelperPool.h"
 
 namespace KivoPlugin::HelperPool {
@@ -12,9 +14,28 @@ namespace {
 // the process never wait for anything (no waiting under the loader lock),
 // and the callbacks are bound to this library, so that the pool holds it
 // loaded while one of them could still run.
+//
+// Submitting a callback costs several microseconds (measured under Wine),
+// so the caller submits one and each visit submits the next, until as many
+// have been submitted as the call asked for, there is nothing left to do,
+// or the caller has closed the call.
 PTP_WORK work = nullptr;
+int submissionsLeft = 0;
+bool closed = true;
+std::mutex submitting;
 
-void CALLBACK Visit(PTP_CALLBACK_INSTANCE, void *context, PTP_WORK) { static_cast<BandJob *>(context)->Help(); }
+void SubmitNext(BandJob &job) {
+  const std::lock_guard<std::mutex> lock(submitting);
+  if (closed || submissionsLeft == 0 || job.Finished()) return;
+  --submissionsLeft;
+  SubmitThreadpoolWork(work);
+}
+
+void CALLBACK Visit(PTP_CALLBACK_INSTANCE, void *context, PTP_WORK) {
+  BandJob &job = *static_cast<BandJob *>(context);
+  SubmitNext(job);
+  job.Help();
+}
 
 HMODULE ThisLibrary() {
   HMODULE module = nullptr;
@@ -35,12 +56,22 @@ bool Call(BandJob &job, int helpers) {
   DestroyThreadpoolEnvironment(&environment);
   // Without a work object the calling thread runs every band itself.
   if (work == nullptr) return false;
-  for (int k = 0; k < helpers; ++k) SubmitThreadpoolWork(work);
+  {
+    const std::lock_guard<std::mutex> lock(submitting);
+    closed = false;
+    submissionsLeft = helpers;
+  }
+  SubmitNext(job);
   return true;
 }
 
 void Release(BandJob &) {
   if (work == nullptr) return;
+  {
+    // No visit submits another from here on.
+    const std::lock_guard<std::mutex> lock(submitting);
+    closed = true;
+  }
   // Every band has run: visits that have not started are cancelled, those
   // that have are waited for (they find nothing left and return).
   WaitForThreadpoolWorkCallbacks(work, TRUE);
