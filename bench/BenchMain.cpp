@@ -97,7 +97,8 @@ int main(int argc, char **argv) {
   for (const KivoBench::RowSource source : KivoBench::RowSources()) source(registry, frames);
   registry.DropIncompleteRatios();
   registry.Filter(options.filter);
-  for (const auto &[name, row] : registry.Rows()) facts.openCv = facts.openCv || name.find("/opencv-") != std::string::npos;
+  for (const auto &[name, row] : registry.Rows())
+    facts.openCv = facts.openCv || name.find("/opencv-") != std::string::npos;
 
   facts.entryFailures = KivoBench::RowsWhoseEntriesDecline(registry, facts.entryRowsChecked);
   facts.disagreements = KivoBench::RowsThatDisagree(registry, facts.groupsCompared);

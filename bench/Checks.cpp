@@ -41,10 +41,9 @@ int KIVO_CDECL CountDilate(const CRasterImage *in, CRasterImage *out, const Regi
   return Counted(3, reinterpret_cast<OptimizedMorphology3x3Entry>(realEntries[3])(in, out, r));
 }
 
-const PluginEntry kCounters[kCounted] = {reinterpret_cast<PluginEntry>(&CountConvert),
-                                         reinterpret_cast<PluginEntry>(&CountThreshold),
-                                         reinterpret_cast<PluginEntry>(&CountErode),
-                                         reinterpret_cast<PluginEntry>(&CountDilate)};
+const PluginEntry kCounters[kCounted] = {
+    reinterpret_cast<PluginEntry>(&CountConvert), reinterpret_cast<PluginEntry>(&CountThreshold),
+    reinterpret_cast<PluginEntry>(&CountErode), reinterpret_cast<PluginEntry>(&CountDilate)};
 
 void RunOnce(const Row &row) {
   if (row.before) row.before();
@@ -60,8 +59,9 @@ std::string EntryFailures(const Row &row) {
     const bool named = (row.entries & kCountedBits[k]) != 0;
     if (named && counts[k].calls == 0) failures += std::string(" ") + kCountedNames[k] + " not called;";
     if (counts[k].taken != counts[k].calls)
-      failures += std::string(" ") + kCountedNames[k] + " declined " + std::to_string(counts[k].calls - counts[k].taken) +
-                  " of " + std::to_string(counts[k].calls) + " calls;";
+      failures += std::string(" ") + kCountedNames[k] + " declined " +
+                  std::to_string(counts[k].calls - counts[k].taken) + " of " + std::to_string(counts[k].calls) +
+                  " calls;";
   }
   return failures;
 }

@@ -8,9 +8,10 @@
 // with two colour bytes read beside them, or the six read bytes at the read
 // rate and the four written ones at the memset rate.
 
+#include "bench/MemoryRows.h"
+
 #include <cstring>
 
-#include "bench/MemoryRows.h"
 #include "bench/StreamingRead.h"
 #include "bench/ToolkitRows.h"
 
@@ -69,8 +70,12 @@ void AddMemoryRows(Registry &registry, std::vector<BenchFrame> &frames) {
     for (int k = 0; k < 3; ++k) {
       if (kFrameSizes[k].Name() != f.size.Name()) continue;
       const std::string pipeline = RowName(f, "pipeline", "plugin-1");
-      registry.AddRatio({f.kind, f.size.Name(), "pipeline plugin-1/bound", registry.TimeOf(pipeline),
-                         BoundMeasure(registry, f.size), kTargets[k],
+      registry.AddRatio({f.kind,
+                         f.size.Name(),
+                         "pipeline plugin-1/bound",
+                         registry.TimeOf(pipeline),
+                         BoundMeasure(registry, f.size),
+                         kTargets[k],
                          {pipeline, ReadRowName(f.size), MemsetRowName(f.size), MemcpyRowName(f.size)}});
     }
   }

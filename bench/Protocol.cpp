@@ -47,7 +47,7 @@ double Registry::Sample(const std::string &rowName) {
     // later (-1 marks it): the caches hold none of its frame anyway.
     const double once = TimeIterations(row, 1);
     iterations = once >= kLongestWarmUp ? -1 : 1;
-      const double shortest = row.shortestSample > 0 ? row.shortestSample : kShortestSample;
+    const double shortest = row.shortestSample > 0 ? row.shortestSample : kShortestSample;
     for (double t = once; iterations > 0 && t < shortest; t = TimeIterations(row, iterations)) iterations *= 2;
   } else if (iterations > 0) {
     TimeIterations(row, 1);  // warm-up: the measure before this one filled the caches with its own data

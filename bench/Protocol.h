@@ -32,16 +32,16 @@ enum EntryBits : unsigned {
 };
 
 struct Row {
-  std::string name;  // "<frame>/<size>/<operation>/<variant>", e.g. "scene/640x480/pipeline/plugin-1"
-  std::function<void()> body;          // one iteration
-  long long pixels = 0;                // for the time per pixel; 0 for none
-  std::function<void()> before;        // untimed, before each sample (may be empty)
-  std::function<void()> after;         // untimed, after each sample (may be empty)
-  unsigned entries = eNoEntries;       // entries that must take every call of body
+  std::string name;               // "<frame>/<size>/<operation>/<variant>", e.g. "scene/640x480/pipeline/plugin-1"
+  std::function<void()> body;     // one iteration
+  long long pixels = 0;           // for the time per pixel; 0 for none
+  std::function<void()> before;   // untimed, before each sample (may be empty)
+  std::function<void()> after;    // untimed, after each sample (may be empty)
+  unsigned entries = eNoEntries;  // entries that must take every call of body
   // Images the body writes. Rows of one frame, size and operation that name
   // outputs must leave the same bytes in them (the check before timing).
   std::vector<CRasterImage *> outputs;
-  double shortestSample = 0;           // seconds; 0 for the default
+  double shortestSample = 0;  // seconds; 0 for the default
 };
 
 // Seconds per iteration of something, taken once per round.
@@ -51,7 +51,7 @@ struct Ratio {
   std::string frame, size;  // where it was measured ("-" for none)
   std::string label;        // e.g. "pipeline plugin-1/opencv-1"
   Measure numerator, denominator;
-  double target = 0;        // at most this; 0 for no target
+  double target = 0;  // at most this; 0 for no target
   // Rows the measures time; a ratio is left out when one of them is missing
   // (another file's rows, or OpenCV not built).
   std::vector<std::string> rows;

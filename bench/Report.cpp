@@ -46,22 +46,25 @@ long long PixelsOfSize(const std::string &size) {
 }
 
 void PrintFacts(const RunFacts &facts) {
-  std::printf("plug-in: %s; usable processors: %d (the machine may be shared: figures move when other work runs); "
-              "threads of the multi-threaded rows: %d\n",
-              facts.pluginLoaded ? "loaded" : "NOT LOADED", facts.usableProcessors, facts.manyThreads);
-  std::printf("opencv: %s; read floor: %s\n", facts.openCv ? "built (rows opencv-1 single-threaded, opencv-N on N)" : "not built",
-              facts.floorLoads);
-  std::printf("check before timing: plug-in entries take every call they are timed on: %s (%d rows, counted through "
-              "the loader's table)\n",
-              facts.entryFailures.empty() && facts.pluginLoaded ? "yes" : "NO", facts.entryRowsChecked);
+  std::printf(
+      "plug-in: %s; usable processors: %d (the machine may be shared: figures move when other work runs); "
+      "threads of the multi-threaded rows: %d\n",
+      facts.pluginLoaded ? "loaded" : "NOT LOADED", facts.usableProcessors, facts.manyThreads);
+  std::printf("opencv: %s; read floor: %s\n",
+              facts.openCv ? "built (rows opencv-1 single-threaded, opencv-N on N)" : "not built", facts.floorLoads);
+  std::printf(
+      "check before timing: plug-in entries take every call they are timed on: %s (%d rows, counted through "
+      "the loader's table)\n",
+      facts.entryFailures.empty() && facts.pluginLoaded ? "yes" : "NO", facts.entryRowsChecked);
   for (const std::string &line : facts.entryFailures) std::printf("  %s\n", line.c_str());
   std::printf("check before timing: built-in and plug-in agree byte for byte: %s (%d groups of rows, every frame)\n",
               facts.disagreements.empty() ? "yes" : "NO", facts.groupsCompared);
   for (const std::string &line : facts.disagreements) std::printf("  %s\n", line.c_str());
-  std::printf("protocol: %d runs of %d rounds; in each round the two sides of every ratio are measured back to back, "
-              "the first side alternating; a ratio is the median of its rounds, [q1-q3] the middle half; a verdict "
-              "stands when every run's median is within %.0f%% of the runs' median, otherwise \"unstable\"\n",
-              facts.runs, facts.rounds, kRunAgreement * 100);
+  std::printf(
+      "protocol: %d runs of %d rounds; in each round the two sides of every ratio are measured back to back, "
+      "the first side alternating; a ratio is the median of its rounds, [q1-q3] the middle half; a verdict "
+      "stands when every run's median is within %.0f%% of the runs' median, otherwise \"unstable\"\n",
+      facts.runs, facts.rounds, kRunAgreement * 100);
 }
 
 void PrintTimes(const Registry &registry, const std::vector<RunResult> &runs) {

@@ -105,8 +105,13 @@ void AddThreadingRows(Registry &registry, std::vector<BenchFrame> &frames) {
       };
     };
     const std::string warmRow = RowName(f, "pipeline", "plugin-all");
-    registry.AddRatio({frame, size, "pipeline after-idle/warm plugin-all", afterIdle(0), registry.TimeOf(warmRow),
-                       kAfterIdleTarget, {warmRow}});
+    registry.AddRatio({frame,
+                       size,
+                       "pipeline after-idle/warm plugin-all",
+                       afterIdle(0),
+                       registry.TimeOf(warmRow),
+                       kAfterIdleTarget,
+                       {warmRow}});
     registry.AddRatio({frame, size, "pipeline after-idle plugin-all/plugin-1", afterIdle(0), afterIdle(1), 0, {}});
   }
 }

@@ -2,11 +2,12 @@
 // built-in code, the plug-in on one thread and the plug-in on many; the
 // mask sizes 2 to 11 of the opening with the built-in code.
 
+#include "bench/ToolkitRows.h"
+
 #include <string>
 
 #include "bench/PluginSlots.h"
 #include "bench/Protocol.h"
-#include "bench/ToolkitRows.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace KivoBench {
@@ -40,14 +41,13 @@ const Operation kOperations[] = {
      Scratch},
     {"threshold", eThresholdEntry,
      [](BenchFrame &f) { ImageProcessor::ThresholdBinarize(*f.grey, *f.scratch, kDemoThreshold); }, Scratch},
-    {"erode", eErodeEntry, [](BenchFrame &f) { ImageProcessor::Erode(*f.binary, *f.scratch, kDemoMaskSize); },
-     Scratch},
+    {"erode", eErodeEntry, [](BenchFrame &f) { ImageProcessor::Erode(*f.binary, *f.scratch, kDemoMaskSize); }, Scratch},
     // The opening's dilation works on the eroded image; dilate-binary on
     // the binary image itself, which has not been thinned out first.
     {"dilate", eDilateEntry, [](BenchFrame &f) { ImageProcessor::Dilate(*f.erodedBinary, *f.scratch, kDemoMaskSize); },
      Scratch},
-    {"dilate-binary", eDilateEntry,
-     [](BenchFrame &f) { ImageProcessor::Dilate(*f.binary, *f.scratch, kDemoMaskSize); }, Scratch},
+    {"dilate-binary", eDilateEntry, [](BenchFrame &f) { ImageProcessor::Dilate(*f.binary, *f.scratch, kDemoMaskSize); },
+     Scratch},
     {"pipeline", ePipelineEntries, [](BenchFrame &f) { DemoPipeline(f, kDemoMaskSize); }, DemoImages},
 };
 

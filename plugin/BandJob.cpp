@@ -18,9 +18,9 @@ void BandJob::Publish(const BandWork &work, int helpers) {
   const std::uint64_t generation = (GenerationOf(state_.load(std::memory_order_relaxed)) + 1) & 0xFFFFF;
   const std::uint64_t allowed = static_cast<std::uint64_t>(helpers < kMostHelpers ? helpers : kMostHelpers);
   // Release: a helper that claims a band of this generation sees work_.
-  state_.store(generation << kGenerationShift | allowed << kAllowedShift |
-                   static_cast<std::uint64_t>(work.count) << kCountShift,
-               std::memory_order_release);
+  state_.store(
+      generation << kGenerationShift | allowed << kAllowedShift | static_cast<std::uint64_t>(work.count) << kCountShift,
+      std::memory_order_release);
 }
 
 bool BandJob::TakeSeat(std::uint64_t &generation) {

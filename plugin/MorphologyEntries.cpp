@@ -51,8 +51,14 @@ constexpr std::int64_t kPixelsPerThread = 16 * 1024;
 class MorphologyRows {
  public:
   MorphologyRows(Operation operation, const CRasterImage &input, CRasterImage &output, int bands)
-      : operation_(operation), input_(input), output_(output), kernels_(ActiveKernels()), bands_(bands),
-        width_(input.width), height_(input.height), inPlace_(input.pixels == output.pixels) {}
+      : operation_(operation),
+        input_(input),
+        output_(output),
+        kernels_(ActiveKernels()),
+        bands_(bands),
+        width_(input.width),
+        height_(input.height),
+        inPlace_(input.pixels == output.pixels) {}
 
   // The row buffers: a zero row, two edge rows per band in place, and per
   // band two row copies and the kernel's scratch. False, with nothing
@@ -99,7 +105,9 @@ class MorphologyRows {
  private:
   const std::uint8_t *InputRow(int y) const { return input_.pixels + static_cast<std::ptrdiff_t>(y) * width_; }
   std::uint8_t *ZeroRow() const { return buffer_.get(); }
-  std::uint8_t *FirstRowCopy(int k) const { return buffer_.get() + width_ + static_cast<std::ptrdiff_t>(2 * k) * width_; }
+  std::uint8_t *FirstRowCopy(int k) const {
+    return buffer_.get() + width_ + static_cast<std::ptrdiff_t>(2 * k) * width_;
+  }
   std::uint8_t *LastRowCopy(int k) const { return FirstRowCopy(k) + width_; }
   std::uint8_t *BandBuffer(int k) const {
     const std::ptrdiff_t edges = inPlace_ ? static_cast<std::ptrdiff_t>(2) * bands_ * width_ : 0;

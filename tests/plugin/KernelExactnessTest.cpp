@@ -375,8 +375,7 @@ TEST_P(ThreadedExactness, ErosionAndDilationAgree) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachThreadCount, ThreadedExactness,
-                         testing::Range(1, KivoPlugin::UsableProcessorCount() + 1),
+INSTANTIATE_TEST_SUITE_P(EachThreadCount, ThreadedExactness, testing::Range(1, KivoPlugin::UsableProcessorCount() + 1),
                          [](const testing::TestParamInfo<int> &info) {
                            return std::to_string(info.param) + "Threads";
                          });

@@ -29,15 +29,15 @@ using SetThreadLimitEntry = int(KIVO_CDECL *)(int threads);
 // The plug-in's four entries, looked up in an opened library.
 struct Entries {
   explicit Entries(void *library)
-      : convert(reinterpret_cast<OptimizedConvertImageEntry>(
-            PluginLibrary::FindSymbol(library, "Optimized_ConvertImage"))),
+      : convert(
+            reinterpret_cast<OptimizedConvertImageEntry>(PluginLibrary::FindSymbol(library, "Optimized_ConvertImage"))),
         threshold(reinterpret_cast<OptimizedThresholdBinarizeEntry>(
             PluginLibrary::FindSymbol(library, "Optimized_ThresholdBinarize"))),
         erode(reinterpret_cast<OptimizedMorphology3x3Entry>(PluginLibrary::FindSymbol(library, "Optimized_Erode3x3"))),
         dilate(
             reinterpret_cast<OptimizedMorphology3x3Entry>(PluginLibrary::FindSymbol(library, "Optimized_Dilate3x3"))),
-        setThreadLimit(
-            reinterpret_cast<SetThreadLimitEntry>(PluginLibrary::FindSymbol(library, "KivoPerformance_SetThreadLimit"))) {}
+        setThreadLimit(reinterpret_cast<SetThreadLimitEntry>(
+            PluginLibrary::FindSymbol(library, "KivoPerformance_SetThreadLimit"))) {}
   bool Complete() const { return convert && threshold && erode && dilate && setThreadLimit; }
 
   OptimizedConvertImageEntry convert;
