@@ -103,24 +103,26 @@ void PrintTimes(const Registry &registry, const std::vector<RunResult> &runs) {
 
 struct Judged {
   std::vector<double> runMedians;
-  double value = 0, q1 = 0, q3 = 0;
+  double value = 0;
   Verdict verdict = kShown;
+  // For an unstable verdict: whether every run on its own met the target,
+  // or every run missed it.
+  const char *everyRun = "";
 };
 
 Judged Judge(const Ratio &ratio, const std::vector<RunResult> &runs, std::size_t index) {
   Judged j;
-  std::vector<double> pooled;
-  for (const RunResult &run : runs) {
-    j.runMedians.push_back(Median(run.ratioRounds[index]));
-    pooled.insert(pooled.end(), run.ratioRounds[index].begin(), run.ratioRounds[index].end());
-  }
+  for (const RunResult &run : runs) j.runMedians.push_back(Median(run.ratioRounds[index]));
   j.value = Median(j.runMedians);
-  j.q1 = Quantile(pooled, 0.25);
-  j.q3 = Quantile(pooled, 0.75);
   if (ratio.target <= 0) return j;
-  bool agree = true;
-  for (const double m : j.runMedians) agree = agree && std::fabs(m / j.value - 1) <= kRunAgreement;
+  bool agree = true, allMet = true, allMissed = true;
+  for (const double m : j.runMedians) {
+    agree = agree && std::fabs(m / j.value - 1) <= kRunAgreement;
+    allMet = allMet && m <= ratio.target;
+    allMissed = allMissed && m > ratio.target;
+  }
   j.verdict = !agree ? kUnstable : j.value <= ratio.target ? kMet : kMissed;
+  if (!agree) j.everyRun = allMet ? " (every run met)" : allMissed ? " (every run missed)" : "";
   return j;
 }
 
@@ -135,9 +137,9 @@ void PrintRatioLine(const Ratio &ratio, const Judged &j, const std::vector<RunRe
   if (ratio.target > 0) std::snprintf(target, sizeof target, "<=%.2f", ratio.target);
   std::printf(" %7.3f %7s ", j.value, target);
   if (colour && j.verdict.colour[0] != '\0')
-    std::printf("%s%s\033[0m\n", j.verdict.colour, j.verdict.word);
+    std::printf("%s%s\033[0m%s\n", j.verdict.colour, j.verdict.word, j.everyRun);
   else
-    std::printf("%s\n", j.verdict.word);
+    std::printf("%s%s\n", j.verdict.word, j.everyRun);
 }
 
 }  // namespace
