@@ -19,11 +19,12 @@
 
 #include "bench/BenchFrames.h"
 #include "bench/Checks.h"
-#include "bench/PluginSlots.h"
+#include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "bench/Report.h"
 #include "bench/StreamingRead.h"
 #include "bench/Terminal.h"
+#include "tests/support/PluginSlots.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   KivoBench::RunFacts facts;
-  facts.pluginLoaded = KivoBench::PluginLoaded() && KivoBench::SetPluginThreads(0) > 0;
+  facts.pluginLoaded = kivotest::CalledEntriesLoaded() && KivoBench::SetPluginThreads(0) > 0;
   facts.usableProcessors = KivoBench::SetPluginThreads(0);
   facts.manyThreads = KivoBench::ManyThreads();
   facts.floorLoads = KivoBench::StreamingReadLoads();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 
-#include "bench/PluginSlots.h"
+#include "tests/support/PluginSlots.h"
 
 namespace KivoBench {
 
@@ -40,10 +40,6 @@ int KIVO_CDECL CountErode(const CRasterImage *in, CRasterImage *out, const Regio
 int KIVO_CDECL CountDilate(const CRasterImage *in, CRasterImage *out, const RegionOfInterest *r) {
   return Counted(3, reinterpret_cast<OptimizedMorphology3x3Entry>(realEntries[3])(in, out, r));
 }
-
-const PluginEntry kCounters[kCounted] = {
-    reinterpret_cast<PluginEntry>(&CountConvert), reinterpret_cast<PluginEntry>(&CountThreshold),
-    reinterpret_cast<PluginEntry>(&CountErode), reinterpret_cast<PluginEntry>(&CountDilate)};
 
 void RunOnce(const Row &row) {
   if (row.before) row.before();
@@ -86,11 +82,13 @@ std::vector<std::uint8_t> OutputsOf(const Row &row) {
 std::vector<std::string> RowsWhoseEntriesDecline(const Registry &registry, int &checked) {
   std::vector<std::string> lines;
   checked = 0;
-  if (!PluginLoaded()) return {"the plug-in is not loaded"};
-  for (int k = 0; k < kCounted; ++k) {
-    realEntries[k] = pluginTable[kCountedSlots[k]];
-    pluginTable[kCountedSlots[k]] = kCounters[k];
-  }
+  if (!kivotest::CalledEntriesLoaded()) return {"the plug-in is not loaded"};
+  for (int k = 0; k < kCounted; ++k) realEntries[k] = pluginTable[kCountedSlots[k]];
+  // The counters in the slots until the end of the check.
+  const kivotest::ScopedPluginEntry convert(ePluginConvertImage, &CountConvert);
+  const kivotest::ScopedPluginEntry threshold(ePluginThresholdBinarize, &CountThreshold);
+  const kivotest::ScopedPluginEntry erode(ePluginErode3x3, &CountErode);
+  const kivotest::ScopedPluginEntry dilate(ePluginDilate3x3, &CountDilate);
   for (const auto &[name, row] : registry.Rows()) {
     if (row.entries == eNoEntries) continue;
     for (Count &count : counts) count = {};
@@ -99,7 +97,6 @@ std::vector<std::string> RowsWhoseEntriesDecline(const Registry &registry, int &
     const std::string failures = EntryFailures(row);
     if (!failures.empty()) lines.push_back(name + ":" + failures);
   }
-  for (int k = 0; k < kCounted; ++k) pluginTable[kCountedSlots[k]] = realEntries[k];
   return lines;
 }
 

@@ -5,7 +5,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "bench/PluginSlots.h"
+#include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "bench/ToolkitRows.h"
 

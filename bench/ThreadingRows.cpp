@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/PluginSlots.h"
+#include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "bench/ToolkitRows.h"
 

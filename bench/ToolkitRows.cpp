@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bench/PluginSlots.h"
+#include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "kivo/processing/ImageProcessor.h"
 

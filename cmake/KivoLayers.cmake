@@ -29,5 +29,7 @@ endfunction()
 function(kivo_layer_include_root target scope folder)
   string(REPLACE "/" "_" root ${folder})
   kivo_layer_headers(${root} ${folder})
-  target_include_directories(${target} ${scope} ${KIVO_INCLUDE_ROOTS}/${root})
+  # The root is a build-tree path; installed targets find the same headers
+  # under the install tree's include folder instead.
+  target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${KIVO_INCLUDE_ROOTS}/${root}>)
 endfunction()

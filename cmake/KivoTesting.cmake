@@ -24,9 +24,19 @@ endif()
 file(MAKE_DIRECTORY ${KIVO_INCLUDE_ROOTS}/tests)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${KIVO_INCLUDE_ROOTS}/tests/tests SYMBOLIC)
 
+# kivo_link_test_support(<target> <linked layers...>)
+# Links the shared test support (tests/support/): every test gets the image
+# and GoogleTest parts, a test of kivo_processing the plug-in table's part.
+function(kivo_link_test_support target)
+  target_link_libraries(${target} PRIVATE kivo_test_support)
+  if(kivo_processing IN_LIST ARGN)
+    target_link_libraries(${target} PRIVATE kivo_test_plugin_table)
+  endif()
+endfunction()
+
 # kivo_add_gtest(NAME name SOURCES files... LIBS targets...)
-# Builds one test executable, linked with the layers it tests, and registers
-# each of its cases with CTest.
+# Builds one test executable, linked with the layers it tests and the shared
+# test support, and registers each of its cases with CTest.
 function(kivo_add_gtest)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -34,6 +44,7 @@ function(kivo_add_gtest)
   # demo is not picked up by tests of the toolkit's own code.
   set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  kivo_link_test_support(${ARG_NAME} ${ARG_LIBS})
   target_include_directories(${ARG_NAME} PRIVATE ${KIVO_INCLUDE_ROOTS}/tests)
   target_compile_definitions(${ARG_NAME} PRIVATE
     KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -86,7 +86,7 @@ class Pool {
     const long long hot = std::chrono::duration_cast<Clock::duration>(kHotWatchTime).count();
     for (int spins = 0;; ++spins) {
       const std::uint32_t now = calls_.load(std::memory_order_seq_cst);
-      if (now != seen) return now;
+      if (now != seen || stopping_.load(std::memory_order_seq_cst)) return now;
       if ((spins & 63) != 63) {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
@@ -102,7 +102,11 @@ class Pool {
     {
       std::unique_lock<std::mutex> lock(sleep_);
       sleeping_.fetch_add(1, std::memory_order_seq_cst);
-      wake_.wait(lock, [&] { return calls_.load(std::memory_order_seq_cst) != seen; });
+      // Stopping counts too: a helper that started after the pool's last
+      // change of calls_ has never seen a value other than this one.
+      wake_.wait(lock, [&] {
+        return calls_.load(std::memory_order_seq_cst) != seen || stopping_.load(std::memory_order_seq_cst);
+      });
       sleeping_.fetch_sub(1, std::memory_order_seq_cst);
     }
     // The caller wakes one sleeper and each woken helper the next, so that

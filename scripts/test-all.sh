@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
-# Builds and runs every test of every configuration: native Linux, the same
-# under AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit
-# and 64-bit Windows builds under Wine on an Xvfb display. Installs what it
-# needs first.
-# Single configurations can be named: scripts/test-all.sh native win32
+# Checks the formatting, then builds and runs every test of every
+# configuration with warnings as errors: native Linux, the same under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit and 64-bit
+# Windows builds under Wine on an Xvfb display. Installs what is missing
+# first (--no-install, or KIVO_SKIP_INSTALL=1, skips that check).
+# Single steps can be named: scripts/test-all.sh native win32 (or format).
+# KIVO_JOBS sets the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+steps=()
+for argument in "$@"; do
+  case "$argument" in
+    --no-install) export KIVO_SKIP_INSTALL=1 ;;
+    *) steps+=("$argument") ;;
+  esac
+done
+[ ${#steps[@]} -gt 0 ] || steps=(format native asan win32 win64)
+
 bash scripts/install-deps.sh
+jobs=${KIVO_JOBS:-$(nproc)}
 
-presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native asan win32 win64)
-jobs=$(nproc)
-
-for preset in "${presets[@]}"; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: test"
-  case "$preset" in
-    win*) scripts/with-wine-display.sh "build/$preset" ctest --preset "$preset" ;;
-    *) ctest --preset "$preset" ;;
+for step in "${steps[@]}"; do
+  if [ "$step" = format ]; then
+    echo "== format: check"
+    scripts/check-format.sh
+    continue
+  fi
+  echo "== $step: configure and build"
+  cmake --preset "$step" -DKIVO_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --build --preset "$step" -j "$jobs"
+  echo "== $step: test"
+  case "$step" in
+    win*) scripts/with-wine-display.sh "build/$step" ctest --preset "$step" ;;
+    *) ctest --preset "$step" ;;
   esac
 done

@@ -17,19 +17,30 @@ else
   export WINEARCH=win64
 fi
 
-display_number=$(( 90 + RANDOM % 400 ))
-while [ -e "/tmp/.X${display_number}-lock" ]; do display_number=$(( display_number + 1 )); done
-Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to the pipe once the
+# server accepts clients, so no number is guessed and nothing races.
+xvfb_log=$(mktemp)
+exec {display_pipe}< <(exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>&1 </dev/null >/dev/null 2>"$xvfb_log")
 xvfb_pid=$!
-export DISPLAY=":$display_number"
 
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb_pid" >/dev/null 2>&1 || true
+  rm -f "$xvfb_log"
 }
 trap cleanup EXIT
 
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display_number}" ] && break; sleep 0.1; done
+display_number=""
+read -r -t 30 -u "$display_pipe" display_number || true
+exec {display_pipe}<&-
+if ! [[ "$display_number" =~ ^[0-9]+$ ]]; then
+  echo "with-wine-display.sh: no Xvfb display came up (Xvfb ended, or named no display within 30 s);" \
+    "the command was not run: $*" >&2
+  sed 's/^/  Xvfb: /' "$xvfb_log" >&2
+  exit 1
+fi
+export DISPLAY=":$display_number"
+
 setsid wineserver -p </dev/null >/dev/null 2>&1 || true
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 

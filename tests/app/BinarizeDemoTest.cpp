@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,8 +13,14 @@
 #include "kivo/capture/BitmapCapture.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "tests/app/ScriptedWindowSystem.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/StandardOutput.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
+
+using namespace kivotest;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -37,15 +42,6 @@ PumpStep Idle() { return {}; }
 PumpStep Exit() { return {{}, true}; }
 PumpStep Push(int widget) { return {{{ScriptedEvent::eButtonPushed, widget, 0}}, false}; }
 PumpStep Move(int widget, int value) { return {{{ScriptedEvent::eValueChanged, widget, value}}, false}; }
-
-std::string WithoutCarriageReturns(std::string text) {
-  std::erase(text, '\r');  // Wine's text-mode stdout writes CRLF
-  return text;
-}
-
-Bytes PixelsOf(const CRasterImage &image) {
-  return Bytes(image.pixels, image.pixels + image.bytesPerPixel * image.width * image.height);
-}
 
 std::string Token(WidgetHandle widget) { return widget == nullptr ? "null" : "#" + std::to_string(widget->index); }
 
@@ -73,7 +69,7 @@ Bytes ExpectedResult(const CRasterImage &scene, unsigned char threshold, int ope
     ImageProcessor::Erode(result, eroded, openSize);
     ImageProcessor::Dilate(eroded, result, openSize);
   }
-  return PixelsOf(result);
+  return PixelBytes(result);
 }
 
 // The demo with its frame-source entry opened up for tests.
@@ -108,15 +104,12 @@ class CFailingCapture : public CVideoCaptureInterface {
 
 // Each test runs in a folder of its own holding a copy of the scene, since
 // the demo opens "tool_scene.bmp" from the working directory.
-class BinarizeDemoTest : public ::testing::Test {
+class BinarizeDemoTest : public TemporaryFolderTest {
  protected:
   void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
     previousFolder = fs::current_path();
-    folder = fs::temp_directory_path() / ("kivo-demo-" + name + "-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder);
+    TemporaryFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string scenePath = std::string(KIVO_SOURCE_DIR) + "/data/tool_scene.bmp";
     ASSERT_TRUE(scene.LoadFromFile(scenePath.c_str()));
     // Copied by content: the checked-in file is read-only, which would stop
@@ -128,7 +121,7 @@ class BinarizeDemoTest : public ::testing::Test {
   void TearDown() override {
     CScriptedWindowSystem::Instance().Reset({});
     fs::current_path(previousFolder);
-    fs::remove_all(folder);
+    TemporaryFolderTest::TearDown();
   }
 
   struct Outcome {
@@ -144,9 +137,9 @@ class BinarizeDemoTest : public ::testing::Test {
   template <typename Body>
   Outcome RunCaptured(std::vector<PumpStep> script, Body body) {
     CScriptedWindowSystem::Instance().Reset(std::move(script));
-    ::testing::internal::CaptureStdout();
-    const int status = body();
-    return {status, WithoutCarriageReturns(::testing::internal::GetCapturedStdout())};
+    int status = -1;
+    const std::string output = CapturedStdout([&] { status = body(); });
+    return {status, output};
   }
 
   static std::vector<std::string> Calls() {
@@ -167,7 +160,7 @@ class BinarizeDemoTest : public ::testing::Test {
 
   CTestableDemo demo;
   CRasterImage scene;
-  fs::path folder, previousFolder;
+  fs::path previousFolder;
 };
 
 TEST_F(BinarizeDemoTest, BuildsTheWindowThenPumpsAndTearsDown) {
@@ -268,7 +261,7 @@ TEST_F(BinarizeDemoTest, ButtonTogglesBetweenResultAndCapturedFrame) {
 
   const ShownImage &frame = ShownAfterPass(2);
   EXPECT_EQ(frame.type, eRGB24Interleaved);
-  EXPECT_TRUE(frame.pixels == PixelsOf(scene)) << "the captured colour frame";
+  EXPECT_TRUE(frame.pixels == PixelBytes(scene)) << "the captured colour frame";
   EXPECT_EQ(TextsAtPump(2)[kToggleButton], "Show Result");
 
   EXPECT_EQ(ShownAfterPass(3).type, eGray8);
@@ -337,8 +330,7 @@ TEST_P(DemoSettingTest, ResultFollowsTheTrackbars) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trackbars, DemoSettingTest, ::testing::ValuesIn(kSettingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Trackbars, DemoSettingTest, ::testing::ValuesIn(kSettingCases), CaseName());
 
 TEST_F(BinarizeDemoTest, ThresholdZeroSetsTheWholeResult) {
   RunDemo({Move(kThresholdTrackbar, 0), Exit()});
@@ -434,7 +426,6 @@ TEST_P(TimingLabelTest, FormatsTimeAndRate) {
   EXPECT_STREQ(rate, c.rate != nullptr ? c.rate : infinite);
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, TimingLabelTest, ::testing::ValuesIn(kTimingCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Labels, TimingLabelTest, ::testing::ValuesIn(kTimingCases), CaseName());
 
 }  // namespace

@@ -4,27 +4,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "kivo/capture/BitmapCapture.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/StandardOutput.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
+
+using namespace kivotest;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
 const char kNotCompatible[] = "error: images are not compatible in CBitmapCapture::CaptureImage\n";
-
-std::string WithoutCarriageReturns(std::string text) {
-  std::erase(text, '\r');  // Wine's text-mode stdout writes CRLF
-  return text;
-}
-
-Bytes PixelsOf(const CRasterImage &image) {
-  return Bytes(image.pixels, image.pixels + image.bytesPerPixel * image.width * image.height);
-}
 
 // Interleaved red, green, blue to three planes, written out by hand.
 Bytes ToPlanar(const Bytes &interleaved) {
@@ -43,23 +39,15 @@ Bytes Ramp(size_t count, int start) {
 
 // Each test works in a folder of its own, so that files can be written,
 // changed and removed between calls.
-class BitmapCaptureTest : public ::testing::Test {
+class BitmapCaptureTest : public TemporaryFolderTest {
  protected:
-  void SetUp() override {
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("kivo-capture-" + std::string(info->name()) + "-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   // A binary PGM (grey) or PPM (colour) file; the name's ending picks the reader.
   std::string WritePnm(const std::string &name, bool colour, int width, int height, const Bytes &pixels) {
-    const fs::path path = folder / name;
+    const std::string path = PathOf(name);
     std::ofstream file(path, std::ios::binary);
     file << (colour ? "P6" : "P5") << "\n" << width << " " << height << "\n255\n";
     file.write(reinterpret_cast<const char *>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-    return path.string();
+    return path;
   }
   std::string WriteColour(const std::string &name, int width, int height, int start = 1) {
     return WritePnm(name, true, width, height, Ramp(3 * width * height, start));
@@ -67,8 +55,6 @@ class BitmapCaptureTest : public ::testing::Test {
   std::string WriteGrey(const std::string &name, int width, int height, int start = 1) {
     return WritePnm(name, false, width, height, Ramp(width * height, start));
   }
-
-  fs::path folder;
 };
 
 // A caller image filled with a marker, to see whether anything was written.
@@ -77,7 +63,7 @@ struct CallerImage {
     std::fill(image.pixels, image.pixels + image.bytesPerPixel * width * height, 0xAB);
   }
   bool Untouched() const {
-    const Bytes bytes = PixelsOf(image);
+    const Bytes bytes = PixelBytes(image);
     return std::all_of(bytes.begin(), bytes.end(), [](unsigned char b) { return b == 0xAB; });
   }
   CRasterImage image;
@@ -85,9 +71,8 @@ struct CallerImage {
 
 bool Capture(CBitmapCapture &capture, CRasterImage &first, std::string &output) {
   CRasterImage *images[] = {&first};
-  ::testing::internal::CaptureStdout();
-  const bool delivered = capture.CaptureImage(images);
-  output = WithoutCarriageReturns(::testing::internal::GetCapturedStdout());
+  bool delivered = false;
+  output = CapturedStdout([&] { delivered = capture.CaptureImage(images); });
   return delivered;
 }
 
@@ -114,9 +99,9 @@ TEST_F(BitmapCaptureTest, ColourFileServesInterleavedAndPlanarFrames) {
   std::string output;
   for (int frame = 0; frame < 2; ++frame) {  // every call delivers the same pixels again
     EXPECT_TRUE(Capture(capture, interleaved.image, output));
-    EXPECT_EQ(PixelsOf(interleaved.image), pixels);
+    EXPECT_EQ(PixelBytes(interleaved.image), pixels);
     EXPECT_TRUE(Capture(capture, planar.image, output));
-    EXPECT_EQ(PixelsOf(planar.image), ToPlanar(pixels));
+    EXPECT_EQ(PixelBytes(planar.image), ToPlanar(pixels));
     EXPECT_EQ(output, "");
   }
 }
@@ -135,8 +120,8 @@ TEST_F(BitmapCaptureTest, TwentyFourBitBitmapIsInterleavedColour) {
   std::string output;
   EXPECT_TRUE(Capture(capture, interleaved.image, output));
   EXPECT_TRUE(Capture(capture, planar.image, output));
-  EXPECT_EQ(PixelsOf(interleaved.image), PixelsOf(expected));
-  EXPECT_EQ(PixelsOf(planar.image), ToPlanar(PixelsOf(expected)));
+  EXPECT_EQ(PixelBytes(interleaved.image), PixelBytes(expected));
+  EXPECT_EQ(PixelBytes(planar.image), ToPlanar(PixelBytes(expected)));
 }
 
 TEST_F(BitmapCaptureTest, GreyFileRefusesColourCallerImages) {
@@ -148,7 +133,7 @@ TEST_F(BitmapCaptureTest, GreyFileRefusesColourCallerImages) {
   CallerImage grey(4, 3, eGray8);
   std::string output;
   EXPECT_TRUE(Capture(capture, grey.image, output));
-  EXPECT_EQ(PixelsOf(grey.image), pixels);
+  EXPECT_EQ(PixelBytes(grey.image), pixels);
   EXPECT_EQ(output, "");
   for (ImageType type : {eRGB24Interleaved, eRGB24Planar}) {
     CallerImage colour(4, 3, type);
@@ -174,7 +159,7 @@ TEST_F(BitmapCaptureTest, ClosedUntilOpenedAndAfterAFailedOpen) {
   CBitmapCapture capture(WriteColour("colour.ppm", 3, 2).c_str(), nullptr);
   ExpectClosed(capture);
 
-  CBitmapCapture missing((folder / "missing.ppm").string().c_str(), nullptr);
+  CBitmapCapture missing(PathOf("missing.ppm").c_str(), nullptr);
   EXPECT_FALSE(missing.OpenCamera());
   ExpectClosed(missing);
 }
@@ -201,8 +186,8 @@ TEST_F(BitmapCaptureTest, ReopeningReloadsTheFile) {
   std::string output;
   EXPECT_TRUE(Capture(capture, interleaved.image, output));
   EXPECT_TRUE(Capture(capture, planar.image, output));
-  EXPECT_EQ(PixelsOf(interleaved.image), changed);
-  EXPECT_EQ(PixelsOf(planar.image), ToPlanar(changed));
+  EXPECT_EQ(PixelBytes(interleaved.image), changed);
+  EXPECT_EQ(PixelBytes(planar.image), ToPlanar(changed));
 
   fs::remove(path);
   EXPECT_FALSE(capture.OpenCamera());
@@ -261,12 +246,11 @@ TEST_P(TwoCameraOpenTest, OpensOnlyWithEqualSizes) {
   const Bytes secondPixels = Ramp((c.colour ? 3 : 1) * c.width * c.height, 50);
   const std::string second =
       c.present ? WritePnm(c.colour ? "second.ppm" : "second.pgm", c.colour, c.width, c.height, secondPixels)
-                : (folder / "second.ppm").string();
+                : PathOf("second.ppm");
   CBitmapCapture capture(first.c_str(), second.c_str());
 
-  ::testing::internal::CaptureStdout();
-  const bool opened = capture.OpenCamera();
-  EXPECT_EQ(WithoutCarriageReturns(::testing::internal::GetCapturedStdout()), "");
+  bool opened = false;
+  EXPECT_EQ(CapturedStdout([&] { opened = capture.OpenCamera(); }), "");
   ASSERT_EQ(opened, c.opens);
   if (!c.opens) {
     ExpectClosed(capture);
@@ -276,12 +260,11 @@ TEST_P(TwoCameraOpenTest, OpensOnlyWithEqualSizes) {
   CallerImage frame1(4, 3, eRGB24Planar), frame2(4, 3, c.colour ? eRGB24Planar : eGray8);
   CRasterImage *images[] = {&frame1.image, &frame2.image};
   EXPECT_TRUE(capture.CaptureImage(images));
-  EXPECT_EQ(PixelsOf(frame1.image), ToPlanar(Ramp(3 * 4 * 3, 1)));
-  EXPECT_EQ(PixelsOf(frame2.image), c.colour ? ToPlanar(secondPixels) : secondPixels);
+  EXPECT_EQ(PixelBytes(frame1.image), ToPlanar(Ramp(3 * 4 * 3, 1)));
+  EXPECT_EQ(PixelBytes(frame2.image), c.colour ? ToPlanar(secondPixels) : secondPixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(SecondFile, TwoCameraOpenTest, ::testing::ValuesIn(kSecondFileCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SecondFile, TwoCameraOpenTest, ::testing::ValuesIn(kSecondFileCases), CaseName());
 
 TEST_F(BitmapCaptureTest, SecondCameraRefusedAfterTheFirstWasDelivered) {
   const std::string first = WriteColour("first.ppm", 4, 3);
@@ -291,10 +274,10 @@ TEST_F(BitmapCaptureTest, SecondCameraRefusedAfterTheFirstWasDelivered) {
 
   CallerImage frame1(4, 3, eRGB24Interleaved), frame2(4, 3, eRGB24Interleaved);
   CRasterImage *images[] = {&frame1.image, &frame2.image};
-  ::testing::internal::CaptureStdout();
-  EXPECT_FALSE(capture.CaptureImage(images));
-  EXPECT_EQ(WithoutCarriageReturns(::testing::internal::GetCapturedStdout()), kNotCompatible);
-  EXPECT_EQ(PixelsOf(frame1.image), Ramp(3 * 4 * 3, 1));
+  bool delivered = true;
+  EXPECT_EQ(CapturedStdout([&] { delivered = capture.CaptureImage(images); }), kNotCompatible);
+  EXPECT_FALSE(delivered);
+  EXPECT_EQ(PixelBytes(frame1.image), Ramp(3 * 4 * 3, 1));
   EXPECT_TRUE(frame2.Untouched());
 }
 

@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "kivo/gui/win32/DibPixels.h"
+#include "tests/gui/BgrPixel.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
-
-struct Bgr {
-  unsigned char blue, green, red;
-  bool operator==(const Bgr &) const = default;
-};
-
-void PrintTo(const Bgr &pixel, std::ostream *out) {
-  *out << "(b " << int(pixel.blue) << ", g " << int(pixel.green) << ", r " << int(pixel.red) << ")";
-}
 
 // A DIB buffer filled with a marker byte, so that every write shows.
 class Dib {
@@ -150,8 +143,7 @@ const FrameCase kFrames[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Frames, DrawSelectionFrameTest, ::testing::ValuesIn(kFrames),
-                         [](const ::testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, DrawSelectionFrameTest, ::testing::ValuesIn(kFrames), kivotest::CaseName());
 
 TEST(DrawSelectionFrame, IgnoresMissingBitsAndEmptyPictures) {
   DrawSelectionFrame(nullptr, 10, 10, 1, 1, 5, 5);

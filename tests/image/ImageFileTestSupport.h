@@ -6,34 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kivo/image/RasterImage.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/TemporaryFolder.h"
 
 using Bytes = std::vector<unsigned char>;
 
 // A scratch folder made for each test and removed after it.
-class ImageFileTest : public ::testing::Test {
+class ImageFileTest : public kivotest::TemporaryFolderTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
   // Writes bytes to a file of that name in the scratch folder; returns its path.
   std::string WriteFile(const std::string &name, const Bytes &bytes) const;
   std::string WriteFile(const std::string &name, std::string_view bytes) const;
-
-  std::filesystem::path folder;
 };
 
 std::string DataPath(const char *name);
 Bytes ReadWholeFile(const std::string &path);
 // The last count bytes of a file: the picture of a binary PGM or PPM.
 Bytes TrailingBytes(const std::string &path, std::size_t count);
-// The pixel bytes of a loaded image (its byte count without the extra byte).
-Bytes PixelBytes(const CRasterImage &image);
+using kivotest::PixelBytes;
 
 // The four layout fields of a record.
 struct Layout {
@@ -59,10 +56,4 @@ inline void MakeOld(CRasterImage &image) {
   image.ownsPixels = true;
 }
 
-// Name generator for parameterised suites whose cases carry a `name`.
-struct CaseName {
-  template <class Param>
-  std::string operator()(const ::testing::TestParamInfo<Param> &info) const {
-    return info.param.name;
-  }
-};
+using kivotest::CaseName;

@@ -8,9 +8,11 @@
 
 #include "PluginTestSupport.h"
 #include "kivo/plugin/PluginEntries.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
+using namespace kivotest;
 using namespace plugintest;
 
 constexpr int kWidth = 40, kHeight = 6;
@@ -152,8 +154,7 @@ TEST_P(PluginDeclines, ReturnsZeroAndTouchesNothing) {
     EXPECT_EQ(Snapshot(*all[k]), before[k]) << "image " << k << " was written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PluginDeclines, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<DeclineCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PluginDeclines, testing::ValuesIn(kCases), kivotest::CaseName());
 
 TEST(PluginDeclinesNullRecords, EveryEntryReturnsZero) {
   CRasterImage grey(8, 8, eGray8);

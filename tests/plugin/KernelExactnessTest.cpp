@@ -17,9 +17,11 @@
 #include "kivo/plugin/Threading.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/PluginTable.h"
+#include "tests/support/StandardOutput.h"
 
 namespace {
 
+using namespace kivotest;
 using namespace plugintest;
 using KivoPlugin::InstructionSet;
 
@@ -60,9 +62,7 @@ class Twin {
 
   // Runs both sides and checks that they left the same bytes everywhere.
   void ExpectSameResult(const Operation &toolkit, const Entry &entry, const std::string &what) {
-    testing::internal::CaptureStdout();
-    toolkit(Input(0), Output(0));
-    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = CapturedStdout([&] { toolkit(Input(0), Output(0)); });
     ASSERT_EQ(printed, "") << what << ": the plug-in must not take a call that the toolkit rejects";
     ASSERT_EQ(entry(Input(1), Output(1)), 1) << what << ": the plug-in declined";
     const long inputAt = FirstDifference(Snapshot(Input(0)), Snapshot(Input(1)));
@@ -182,17 +182,6 @@ TEST_P(PluginExactness, GreyConversionReadsTheFlagsLowByte) {
         [&](const CRasterImage &in, CRasterImage &out) { ImageProcessor::ConvertImage(in, out, approximate); },
         [&](const CRasterImage &in, CRasterImage &out) { return Optimized_ConvertImage(&in, &out, flag, nullptr); },
         "flag " + std::to_string(flag));
-  }
-}
-
-int RandomBound(std::mt19937 &rng, int size) {
-  switch (Uniform(rng, 0, 30)) {
-    case 0:
-      return INT32_MIN;
-    case 1:
-      return INT32_MAX;
-    default:
-      return Uniform(rng, -5, size + 4);  // inside, across the edges, beyond them, crossed
   }
 }
 

@@ -13,39 +13,12 @@
 #include "PluginTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/PluginTable.h"
+#include "tests/support/PluginSlots.h"
 
 namespace {
 
+using namespace kivotest;
 using namespace plugintest;
-
-constexpr PluginSlot kCalledSlots[] = {ePluginErode3x3, ePluginDilate3x3, ePluginThresholdBinarize,
-                                       ePluginConvertImage};
-
-bool IsCalledSlot(int slot) {
-  for (const PluginSlot called : kCalledSlots)
-    if (slot == called) return true;
-  return false;
-}
-
-// Empties the four called slots for its lifetime, so that the operations run
-// the toolkit's own code; the loaded entries come back afterwards.
-class ToolkitOnly {
- public:
-  ToolkitOnly() {
-    for (const PluginSlot slot : kCalledSlots) {
-      saved_[slot] = pluginTable[slot];
-      pluginTable[slot] = nullptr;
-    }
-  }
-  ~ToolkitOnly() {
-    for (const PluginSlot slot : kCalledSlots) pluginTable[slot] = saved_[slot];
-  }
-  ToolkitOnly(const ToolkitOnly &) = delete;
-  ToolkitOnly &operator=(const ToolkitOnly &) = delete;
-
- private:
-  PluginEntry saved_[kPluginEntryCount] = {};
-};
 
 // The demo's frame: grey, binarized in place, opened into the result image.
 struct PipelineImages {
@@ -70,7 +43,7 @@ void ExpectSamePipeline(const CRasterImage &frame, int threshold, int openSize, 
   const std::vector<std::uint8_t> frameBefore = Snapshot(frame);
   RunDemoPipeline(frame, withPlugin, threshold, openSize);
   {
-    const ToolkitOnly toolkitOnly;
+    const BuiltInOnly builtInOnly;
     RunDemoPipeline(frame, withoutPlugin, threshold, openSize);
   }
   EXPECT_TRUE(Snapshot(withPlugin.result) == Snapshot(withoutPlugin.result)) << what << ": result images differ";

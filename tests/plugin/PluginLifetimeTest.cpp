@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -114,6 +116,33 @@ TEST(PluginLifetime, LoadsRunsThreadedAndUnloadsAgainAndAgain) {
       EXPECT_EQ(plugintest::ThreadCount(), threadsBefore) << "round " << round << ": helpers left behind";
     }
   }
+}
+
+// Closing the library right after the call that started its helpers: some
+// of them have not begun to run yet, and must stop all the same. A hang
+// here ends the test process after a while rather than at CTest's timeout.
+TEST(PluginLifetime, UnloadsAtOnceAfterTheCallThatStartedItsHelpers) {
+  std::atomic<bool> done{false};
+  std::thread watchdog([&done] {
+    for (int k = 0; k < 600 && !done.load(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done.load()) return;
+    std::fprintf(stderr, "closing the library hung\n");
+    std::_Exit(1);
+  });
+  CRasterImage grey(kWidth, kHeight, eGray8);
+  std::memset(grey.pixels, 200, std::size_t{kWidth} * kHeight);
+  for (int round = 0; round < 100; ++round) {
+    void *library = PluginLibrary::OpenBesideExecutable(PluginLibrary::kFileName);
+    ASSERT_NE(library, nullptr);
+    const Entries entries(library);
+    ASSERT_TRUE(entries.Complete());
+    entries.setThreadLimit(8);
+    EXPECT_EQ(entries.threshold(&grey, &grey, 100), 1);
+    PluginLibrary::Close(library);
+  }
+  done.store(true);
+  watchdog.join();
+  EXPECT_EQ(grey.pixels[0], 255);
 }
 
 TEST(PluginLifetime, ProcessEndsWithTheLibraryLoadedAndItsHelpersAwake) {

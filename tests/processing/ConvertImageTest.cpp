@@ -9,8 +9,15 @@
 
 #include "ImageTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/PluginSlots.h"
+#include "tests/support/RandomImages.h"
+#include "tests/support/RecordingEntries.h"
+#include "tests/support/StandardOutput.h"
 
 using namespace imagetest;
+using namespace kivotest;
 
 namespace {
 
@@ -174,8 +181,7 @@ TEST_P(ConvertMismatch, PrintsOneLineAndLeavesOutputAlone) {
   EXPECT_EQ(Snapshot(output), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConvertMismatch, testing::ValuesIn(kMismatches),
-                         [](const testing::TestParamInfo<RefusedPair> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ConvertMismatch, testing::ValuesIn(kMismatches), CaseName());
 
 TEST_F(ConvertTest, PairWithoutConversionWritesAndPrintsNothing) {
   const RegionOfInterest region = Region(1, 1, 3, 3);
@@ -216,31 +222,11 @@ TEST_F(ConvertTest, ZeroSizeImagesWriteAndPrintNothing) {
 
 // ---- Plug-in offer ----
 
-struct ConvertCall {
-  int count = 0;
-  const CRasterImage *input = nullptr;
-  CRasterImage *output = nullptr;
-  int approximateGray = -1;
-  const RegionOfInterest *region = nullptr;
-};
-
-ConvertCall lastCall;
-int entryResult = 0;
-
-// Records its arguments and returns entryResult; when it takes the call, it
-// marks the output's first byte as its work.
-int KIVO_CDECL RecordingEntry(const CRasterImage *input, CRasterImage *output, int approximateGray,
-                              const RegionOfInterest *region) {
-  lastCall = {lastCall.count + 1, input, output, approximateGray, region};
-  if (entryResult != 0) output->pixels[0] = 0xEE;
-  return entryResult;
-}
-
 class ConvertPluginTest : public testing::Test {
  protected:
-  void SetUp() override { lastCall = {}; }
+  void SetUp() override { RecordedEntries().Reset(); }
 
-  ScopedPluginEntry entry_{ePluginConvertImage, &RecordingEntry};
+  ScopedPluginEntry entry_{ePluginConvertImage, &RecordingConvertEntry};
 };
 
 TEST_F(ConvertPluginTest, TakenCallRunsNothingElseEvenForMismatchedImages) {
@@ -249,27 +235,26 @@ TEST_F(ConvertPluginTest, TakenCallRunsNothingElseEvenForMismatchedImages) {
   FillRandom(input, 29);
   FillRandom(output, 30);
   std::vector<std::uint8_t> expected = Snapshot(output);
-  expected[0] = 0xEE;
+  expected[0] = kEntryMark;
   const RegionOfInterest region = Region(2, 2, 6, 6);
 
   for (const int result : {1, -1, 256})  // any nonzero result takes the call
     for (const bool approximateGray : {true, false}) {
       SCOPED_TRACE(testing::Message() << "result " << result << ", approximateGray " << approximateGray);
-      entryResult = result;
+      RecordedEntries().result = result;
       EXPECT_EQ(CapturedStdout([&] { ImageProcessor::ConvertImage(input, output, approximateGray, &region); }), "");
-      EXPECT_EQ(lastCall.input, &input);
-      EXPECT_EQ(lastCall.output, &output);
-      EXPECT_EQ(lastCall.approximateGray, approximateGray ? 1 : 0);
-      EXPECT_EQ(lastCall.region, &region);
+      EXPECT_EQ(RecordedEntries().last.input, &input);
+      EXPECT_EQ(RecordedEntries().last.output, &output);
+      EXPECT_EQ(RecordedEntries().last.value, approximateGray ? 1 : 0);
+      EXPECT_EQ(RecordedEntries().last.region, &region);
     }
   EXPECT_EQ(CapturedStdout([&] { ImageProcessor::ConvertImage(input, output, true); }), "");
-  EXPECT_EQ(lastCall.region, nullptr);
-  EXPECT_EQ(lastCall.count, 7);
+  EXPECT_EQ(RecordedEntries().last.region, nullptr);
+  EXPECT_EQ(RecordedEntries().last.count, 7);
   EXPECT_EQ(Snapshot(output), expected);
 }
 
 TEST_F(ConvertPluginTest, DeclinedCallRunsAsWithoutPlugin) {
-  entryResult = 0;
   const RegionOfInterest region = Region(3, 2, 30, 12);
 
   CRasterImage input(37, 23, eRGB24Planar);
@@ -283,15 +268,15 @@ TEST_F(ConvertPluginTest, DeclinedCallRunsAsWithoutPlugin) {
     ScopedPluginEntry noPlugin(ePluginConvertImage, nullptr);
     ImageProcessor::ConvertImage(input, reference, true, &region);
   }
-  EXPECT_EQ(lastCall.count, 1);
-  EXPECT_EQ(lastCall.approximateGray, 1);
+  EXPECT_EQ(RecordedEntries().last.count, 1);
+  EXPECT_EQ(RecordedEntries().last.value, 1);
   EXPECT_EQ(Snapshot(declined), Snapshot(reference));
 
   CRasterImage narrower(36, 23, eGray8);
   FillRandom(narrower, 33);
   const std::vector<std::uint8_t> before = Snapshot(narrower);
   EXPECT_EQ(CapturedStdout([&] { ImageProcessor::ConvertImage(input, narrower, false); }), kMismatch);
-  EXPECT_EQ(lastCall.count, 2);
+  EXPECT_EQ(RecordedEntries().last.count, 2);
   EXPECT_EQ(Snapshot(narrower), before);
 }
 

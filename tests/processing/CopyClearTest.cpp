@@ -10,8 +10,13 @@
 
 #include "ImageTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/RandomImages.h"
+#include "tests/support/StandardOutput.h"
 
 using namespace imagetest;
+using namespace kivotest;
 
 namespace {
 
@@ -160,8 +165,7 @@ TEST_P(RefusedCopyTest, PrintsOneLineAndLeavesOutputAlone) {
   EXPECT_EQ(Snapshot(output), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedCopyTest, testing::ValuesIn(kRefusedCopies),
-                         [](const testing::TestParamInfo<RefusedCopy> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedCopyTest, testing::ValuesIn(kRefusedCopies), CaseName());
 
 // ---- Clearing ----
 

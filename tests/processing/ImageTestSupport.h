@@ -1,36 +1,22 @@
 #pragma once
-// Helpers of the image operation tests: seeded random images, whole-buffer
-// snapshots, regions, captured console output and plug-in slots filled for
-// one test. Everything sits in namespace imagetest so that a test file can
-// include this beside other helpers.
+// Helpers of the image operation tests: images with guard bytes, channels,
+// regions and the tables of refused layouts. The buffers, random images,
+// captured output and plug-in slots come from tests/support. Everything sits
+// in namespace imagetest so that a test file can include this beside other
+// helpers.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <ostream>
-#include <random>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "kivo/image/RasterImage.h"
-#include "kivo/processing/PluginTable.h"
+#include "tests/support/ImageBuffers.h"
 
 namespace imagetest {
-
-// Byte count of the whole buffer of an image made by the sizing constructor,
-// the extra byte after the pixel data included.
-inline std::size_t BufferSize(const CRasterImage &image) {
-  return static_cast<std::size_t>(image.bytesPerPixel) * image.width * image.height + 1;
-}
-
-// Every byte of the buffer, the extra one included, so that a comparison also
-// catches a write one byte past the pixel data.
-inline std::vector<std::uint8_t> Snapshot(const CRasterImage &image) {
-  return {image.pixels, image.pixels + BufferSize(image)};
-}
 
 // An image record over a borrowed buffer that has guard bytes on both sides,
 // so that a write outside the image's own bytes shows without a sanitizer.
@@ -40,7 +26,7 @@ class GuardedImage {
   static constexpr std::size_t kGuardBytes = 64;
 
   GuardedImage(int width, int height, ImageType type, std::uint8_t fill) : image(width, height, type, true) {
-    storage_.assign(2 * kGuardBytes + BufferSize(image), fill);
+    storage_.assign(2 * kGuardBytes + kivotest::BufferSize(image), fill);
     image.pixels = storage_.data() + kGuardBytes;
   }
 
@@ -52,13 +38,6 @@ class GuardedImage {
  private:
   std::vector<std::uint8_t> storage_;
 };
-
-// Fills the whole buffer with bytes drawn from seed.
-inline void FillRandom(CRasterImage &image, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (std::size_t i = 0; i < BufferSize(image); ++i) image.pixels[i] = static_cast<std::uint8_t>(byte(random));
-}
 
 // Channel k (0 red, 1 green, 2 blue; 0 for grey) of pixel (x, y).
 inline std::uint8_t &Channel(const CRasterImage &image, int x, int y, int k) {
@@ -142,39 +121,5 @@ inline const char *TypeName(std::int32_t type) {
       return "Unknown";
   }
 }
-
-// What action printed to standard output, without the carriage returns that
-// Windows text mode adds.
-template <typename Action>
-std::string CapturedStdout(Action &&action) {
-  std::fflush(stdout);
-  testing::internal::CaptureStdout();
-  std::forward<Action>(action)();
-  std::fflush(stdout);
-  std::string text = testing::internal::GetCapturedStdout();
-  std::erase(text, '\r');
-  return text;
-}
-
-// Puts entry into a plug-in slot for the lifetime of the object (null: no
-// plug-in) and restores what the slot held before.
-class ScopedPluginEntry {
- public:
-  template <typename Entry>
-  ScopedPluginEntry(PluginSlot slot, Entry *entry) : slot_(slot), saved_(pluginTable[slot]) {
-    pluginTable[slot] = reinterpret_cast<PluginEntry>(entry);
-  }
-  ScopedPluginEntry(PluginSlot slot, std::nullptr_t) : slot_(slot), saved_(pluginTable[slot]) {
-    pluginTable[slot] = nullptr;
-  }
-  ~ScopedPluginEntry() { pluginTable[slot_] = saved_; }
-
-  ScopedPluginEntry(const ScopedPluginEntry &) = delete;
-  ScopedPluginEntry &operator=(const ScopedPluginEntry &) = delete;
-
- private:
-  PluginSlot slot_;
-  PluginEntry saved_;
-};
 
 }  // namespace imagetest

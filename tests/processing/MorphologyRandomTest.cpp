@@ -4,7 +4,6 @@
 // at the ends of the int range), a separate output full of a foreign byte
 // value, and both ways of working in place.
 
-#include <climits>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -12,8 +11,12 @@
 #include "MorphologyReference.h"
 #include "MorphologyTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/RandomImages.h"
 
 namespace {
+
+using namespace kivotest;
 
 struct RandomParam {
   Morphology operation;
@@ -24,45 +27,11 @@ void PrintTo(const RandomParam &param, std::ostream *os) {
   *os << (param.operation == Morphology::eErode ? "erosion" : "dilation") << " mask " << param.maskSize;
 }
 
-enum class OutputKind { eSeparate, eSameRecord, eSharedBuffer };
-
 constexpr std::uint8_t kSentinel = 0xA7;  // in the extra byte behind the pixels
 
-int Uniform(std::mt19937 &rng, int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); }
-
-std::vector<std::uint8_t> RandomBinary(std::mt19937 &rng, int width, int height) {
-  static constexpr int kPercentSet[] = {0, 5, 30, 50, 80, 95, 100};
-  const int percent = kPercentSet[Uniform(rng, 0, 6)];
-  const bool anyValue = Uniform(rng, 0, 3) == 0;  // set bytes 1..255, not only 255
-  auto setValue = [&] { return anyValue ? static_cast<std::uint8_t>(Uniform(rng, 1, 255)) : std::uint8_t{255}; };
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height);
-  for (auto &b : bytes) b = Uniform(rng, 0, 99) < percent ? setValue() : 0;
-  // Some images get filled rectangles, for long runs and solid blocks.
-  if (width > 0 && height > 0 && Uniform(rng, 0, 1) == 0) {
-    for (int k = Uniform(rng, 1, 4); k > 0; --k) {
-      const int x0 = Uniform(rng, 0, width - 1), x1 = Uniform(rng, x0, width - 1);
-      const int y0 = Uniform(rng, 0, height - 1), y1 = Uniform(rng, y0, height - 1);
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) bytes[y * width + x] = setValue();
-    }
-  }
-  return bytes;
-}
-
-int RandomBound(std::mt19937 &rng, int size) {
-  switch (Uniform(rng, 0, 40)) {
-    case 0:
-      return INT_MIN;
-    case 1:
-      return INT_MAX;
-    default:
-      return Uniform(rng, -4, size + 3);
-  }
-}
-
-std::string Describe(const MorphologyCase &c, OutputKind kind) {
+std::string Describe(const MorphologyCase &c, Sharing sharing) {
   std::ostringstream text;
-  text << c.width << "x" << c.height << " mask " << c.maskSize << " output kind " << static_cast<int>(kind);
+  text << c.width << "x" << c.height << " mask " << c.maskSize << ", output " << NameOf(sharing);
   if (c.region)
     text << " region x " << c.region->minX << ".." << c.region->maxX << " y " << c.region->minY << ".."
          << c.region->maxY;
@@ -79,30 +48,30 @@ void Run(const MorphologyCase &c, const CRasterImage &input, CRasterImage &outpu
 
 // Runs one case and checks every byte of the output, the extra byte behind
 // it and, for a separate output, that the input stayed as it was.
-void Check(const MorphologyCase &c, OutputKind kind) {
-  SCOPED_TRACE(Describe(c, kind));
+void Check(const MorphologyCase &c, Sharing sharing) {
+  SCOPED_TRACE(Describe(c, sharing));
   const std::size_t count = c.input.size();
   CRasterImage input(c.width, c.height, eGray8);
   std::copy(c.input.begin(), c.input.end(), input.pixels);
   input.pixels[count] = kSentinel;
 
   std::vector<std::uint8_t> actual;
-  if (kind == OutputKind::eSeparate) {
+  if (sharing == Sharing::eSeparate) {
     CRasterImage output(c.width, c.height, eGray8);
     std::copy(c.outputBefore.begin(), c.outputBefore.end(), output.pixels);
     output.pixels[count] = kSentinel;
     Run(c, input, output);
-    actual = BytesOf(output);
+    actual = PixelBytes(output);
     EXPECT_EQ(output.pixels[count], kSentinel);
-    EXPECT_EQ(BytesOf(input), c.input);
-  } else if (kind == OutputKind::eSameRecord) {
+    EXPECT_EQ(PixelBytes(input), c.input);
+  } else if (sharing == Sharing::eSameRecord) {
     Run(c, input, input);
-    actual = BytesOf(input);
+    actual = PixelBytes(input);
   } else {
     CRasterImage alias(c.width, c.height, eGray8, true);
     alias.pixels = input.pixels;  // borrowed: the alias never releases it
     Run(c, input, alias);
-    actual = BytesOf(input);
+    actual = PixelBytes(input);
   }
   EXPECT_EQ(input.pixels[count], kSentinel);
   const std::vector<std::uint8_t> expected = ExpectedMorphology(c);
@@ -122,15 +91,15 @@ TEST_P(RandomMorphologyTest, MatchesDirectStatement) {
     const bool tiny = Uniform(rng, 0, 6) == 0;
     c.width = tiny ? Uniform(rng, 0, 4) : Uniform(rng, 1, 40);
     c.height = tiny ? Uniform(rng, 0, 4) : Uniform(rng, 1, 24);
-    c.input = RandomBinary(rng, c.width, c.height);
+    c.input = RandomBinaryBytes(rng, c.width, c.height);
     c.outputBefore.resize(c.input.size());
     for (auto &b : c.outputBefore) b = static_cast<std::uint8_t>(Uniform(rng, 0, 255));
     RegionOfInterest region = Region(RandomBound(rng, c.width), RandomBound(rng, c.height),
                                      RandomBound(rng, c.width), RandomBound(rng, c.height));
     c.region = Uniform(rng, 0, 3) == 0 ? nullptr : &region;
-    const auto kind = static_cast<OutputKind>(Uniform(rng, 0, 2));
-    c.inPlace = kind != OutputKind::eSeparate;
-    Check(c, kind);
+    const Sharing sharing = kAllSharings[Uniform(rng, 0, 2)];
+    c.inPlace = sharing != Sharing::eSeparate;
+    Check(c, sharing);
   }
 }
 

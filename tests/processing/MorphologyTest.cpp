@@ -6,8 +6,14 @@
 #include "MorphologyReference.h"
 #include "MorphologyTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/RecordingEntries.h"
+#include "tests/support/StandardOutput.h"
 
 namespace {
+
+using namespace kivotest;
 
 using Rows = std::vector<std::string>;
 
@@ -92,19 +98,21 @@ const WholeImageCase kWholeImageCases[] = {
     {"lower than 3, dilation", Morphology::eDilate, 3, Rows(2, "#####"), Rows(2, ".....")},
 };
 
-TEST_F(MorphologyTest, WholeImageResults) {
-  for (const WholeImageCase &c : kWholeImageCases) {
-    SCOPED_TRACE(c.name);
-    const auto input = ImageFromPicture(c.input);
-    const auto output = FilledImage(input->width, input->height, kUntouched);
-    Apply(c.operation, *input, *output, c.maskSize);
-    EXPECT_EQ(PictureOf(*output), Joined(c.expected));
+class WholeImageResults : public MorphologyTest, public ::testing::WithParamInterface<WholeImageCase> {};
 
-    // In place, the same result.
-    Apply(c.operation, *input, *input, c.maskSize);
-    EXPECT_EQ(PictureOf(*input), Joined(c.expected));
-  }
+TEST_P(WholeImageResults, SeparateAndInPlace) {
+  const WholeImageCase &c = GetParam();
+  const auto input = ImageFromPicture(c.input);
+  const auto output = FilledImage(input->width, input->height, kUntouched);
+  Apply(c.operation, *input, *output, c.maskSize);
+  EXPECT_EQ(PictureOf(*output), Joined(c.expected));
+
+  // In place, the same result.
+  Apply(c.operation, *input, *input, c.maskSize);
+  EXPECT_EQ(PictureOf(*input), Joined(c.expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WholeImageResults, ::testing::ValuesIn(kWholeImageCases), CaseName());
 
 // With a region: a separate output starts full of kUntouched ('?'), which
 // shows the bytes the call leaves alone; in place, the region takes the
@@ -191,19 +199,22 @@ const RegionCase kRegionCases[] = {
      {".......", ".......", ".......", "#######"}},
 };
 
-TEST_F(MorphologyTest, RegionResults) {
-  for (const RegionCase &c : kRegionCases) {
-    SCOPED_TRACE(c.name);
-    const auto input = ImageFromPicture(c.input);
-    const auto output = FilledImage(input->width, input->height, kUntouched);
-    ::testing::internal::CaptureStdout();
+class RegionResults : public MorphologyTest, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(RegionResults, SeparateAndInPlace) {
+  const RegionCase &c = GetParam();
+  const auto input = ImageFromPicture(c.input);
+  const auto output = FilledImage(input->width, input->height, kUntouched);
+  const std::string printed = CapturedStdout([&] {
     Apply(c.operation, *input, *output, c.maskSize, &c.region);
     Apply(c.operation, *input, *input, c.maskSize, &c.region);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // regions are clamped, never rejected
-    EXPECT_EQ(PictureOf(*output), Joined(c.separate));
-    EXPECT_EQ(PictureOf(*input), Joined(c.inPlace));
-  }
+  });
+  EXPECT_EQ(printed, "");  // regions are clamped, never rejected
+  EXPECT_EQ(PictureOf(*output), Joined(c.separate));
+  EXPECT_EQ(PictureOf(*input), Joined(c.inPlace));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, RegionResults, ::testing::ValuesIn(kRegionCases), CaseName());
 
 TEST_F(MorphologyTest, EmptyImagesWriteNothing) {
   const RegionOfInterest region = Region(0, 0, 3, 3);
@@ -257,147 +268,121 @@ const MessageCase kMessageCases[] = {
      "error: mask size is too small for ImageProcessor::Dilate\n"},
 };
 
-TEST_F(MorphologyTest, Messages) {
-  for (const MessageCase &c : kMessageCases) {
-    SCOPED_TRACE(c.name);
-    const auto input = FilledImage(6, 5, 255, c.inputType);
-    const auto output = FilledImage(c.outputWidth, c.outputHeight, kUntouched, c.outputType);
-    ::testing::internal::CaptureStdout();
-    Apply(c.operation, *input, *output, c.maskSize);
-    EXPECT_EQ(WithoutCarriageReturns(::testing::internal::GetCapturedStdout()), c.message);
-    EXPECT_TRUE(BufferIsAll(*output, kUntouched));
-  }
+class Messages : public MorphologyTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(Messages, OneLineAndTheOutputKeepsEveryByte) {
+  const MessageCase &c = GetParam();
+  const auto input = FilledImage(6, 5, 255, c.inputType);
+  const auto output = FilledImage(c.outputWidth, c.outputHeight, kUntouched, c.outputType);
+  EXPECT_EQ(CapturedStdout([&] { Apply(c.operation, *input, *output, c.maskSize); }), c.message);
+  EXPECT_TRUE(BufferIsAll(*output, kUntouched));
 }
 
-// The plug-in entry of the tests: records its calls and either declines or
-// takes the call, marking the output's first pixel.
-struct EntryLog {
-  int calls = 0;
-  const CRasterImage *input = nullptr;
-  CRasterImage *output = nullptr;
-  const RegionOfInterest *region = nullptr;
-};
-
-EntryLog entryLog;
-int entryResult = 0;
-constexpr std::uint8_t kEntryMark = 42;
-
-int KIVO_CDECL RecordingEntry(const CRasterImage *input, CRasterImage *output, const RegionOfInterest *region) {
-  entryLog.calls += 1;
-  entryLog.input = input;
-  entryLog.output = output;
-  entryLog.region = region;
-  if (entryResult != 0) output->pixels[0] = kEntryMark;
-  return entryResult;
-}
-
-class MorphologyPluginTest : public MorphologyTest {
- protected:
-  void Install(PluginSlot slot, int result) {
-    entryLog = {};
-    entryResult = result;
-    pluginTable[slot] = reinterpret_cast<PluginEntry>(&RecordingEntry);
-  }
-};
+INSTANTIATE_TEST_SUITE_P(Cases, Messages, ::testing::ValuesIn(kMessageCases), CaseName());
 
 struct SlotCase {
+  const char *name;
   Morphology operation;
   PluginSlot slot;
   const char *mismatch;  // the built-in code's message for unfitting images
 };
 
 const SlotCase kSlotCases[] = {
-    {Morphology::eErode, ePluginErode3x3, "error: input and output image do not match for Erode3x3\n"},
-    {Morphology::eDilate, ePluginDilate3x3, "error: input and output image do not match for Dilate3x3\n"},
+    {"Erode3x3", Morphology::eErode, ePluginErode3x3, "error: input and output image do not match for Erode3x3\n"},
+    {"Dilate3x3", Morphology::eDilate, ePluginDilate3x3, "error: input and output image do not match for Dilate3x3\n"},
+};
+
+// Each case with the recording entry of the tests in its slot.
+class MorphologyPluginTest : public MorphologyTest, public ::testing::WithParamInterface<SlotCase> {
+ protected:
+  void Install(PluginSlot slot, int result) {
+    RecordedEntries().Reset(result);
+    pluginTable[slot] = reinterpret_cast<PluginEntry>(&RecordingMorphologyEntry);
+  }
+  static const EntryCall &LastCall() { return RecordedEntries().last; }
 };
 
 // A taken call is the whole operation: no check, no message, the output as
 // the entry left it, and the arguments passed on unchanged.
-TEST_F(MorphologyPluginTest, TakenOfferReplacesTheOperation) {
+TEST_P(MorphologyPluginTest, TakenOfferReplacesTheOperation) {
+  const SlotCase &c = GetParam();
   const RegionOfInterest region = Region(1, 1, 3, 3);
-  for (const SlotCase &c : kSlotCases) {
-    for (bool direct : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << "slot " << c.slot << (direct ? " called directly" : " through mask 3"));
-      Install(c.slot, 1);
-      const auto input = FilledImage(6, 5, 255);
-      const auto output = FilledImage(4, 4, kUntouched);  // does not fit: the entry decides
-      ::testing::internal::CaptureStdout();
+  for (bool direct : {false, true}) {
+    SCOPED_TRACE(direct ? "called directly" : "through mask 3");
+    Install(c.slot, 1);
+    const auto input = FilledImage(6, 5, 255);
+    const auto output = FilledImage(4, 4, kUntouched);  // does not fit: the entry decides
+    const std::string printed = CapturedStdout([&] {
       if (!direct)
         Apply(c.operation, *input, *output, 3, &region);
       else if (c.operation == Morphology::eErode)
         Erode3x3(*input, *output, &region);
       else
         Dilate3x3(*input, *output, &region);
-      EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-      EXPECT_EQ(entryLog.calls, 1);
-      EXPECT_EQ(entryLog.input, input.get());
-      EXPECT_EQ(entryLog.output, output.get());
-      EXPECT_EQ(entryLog.region, &region);
-      EXPECT_EQ(output->pixels[0], kEntryMark);
-      output->pixels[0] = kUntouched;
-      EXPECT_TRUE(BufferIsAll(*output, kUntouched));
+    });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(LastCall().count, 1);
+    EXPECT_EQ(LastCall().input, input.get());
+    EXPECT_EQ(LastCall().output, output.get());
+    EXPECT_EQ(LastCall().region, &region);
+    EXPECT_EQ(output->pixels[0], kEntryMark);
+    output->pixels[0] = kUntouched;
+    EXPECT_TRUE(BufferIsAll(*output, kUntouched));
 
-      Apply(c.operation, *input, *output, 3);  // no region is passed on as null
-      EXPECT_EQ(entryLog.calls, 2);
-      EXPECT_EQ(entryLog.region, nullptr);
-    }
+    Apply(c.operation, *input, *output, 3);  // no region is passed on as null
+    EXPECT_EQ(LastCall().count, 2);
+    EXPECT_EQ(LastCall().region, nullptr);
   }
 }
 
 // A declined call leaves results and messages exactly as without a plug-in.
-TEST_F(MorphologyPluginTest, DeclinedOfferRunsTheOwnCode) {
+TEST_P(MorphologyPluginTest, DeclinedOfferRunsTheOwnCode) {
+  const SlotCase &c = GetParam();
   std::mt19937 rng(7);
   const auto input = FilledImage(23, 17, 0);
   for (std::size_t i = 0; i < BufferSize(*input) - 1; ++i) input->pixels[i] = rng() % 4 ? 255 : 0;
   const RegionOfInterest region = Region(2, -1, 30, 12);
-  for (const SlotCase &c : kSlotCases) {
-    SCOPED_TRACE(::testing::Message() << "slot " << c.slot);
-    const auto withoutPlugin = FilledImage(23, 17, kUntouched);
-    Apply(c.operation, *input, *withoutPlugin, 3, &region);
+  const auto withoutPlugin = FilledImage(23, 17, kUntouched);
+  Apply(c.operation, *input, *withoutPlugin, 3, &region);
 
-    Install(c.slot, 0);
-    const auto output = FilledImage(23, 17, kUntouched);
-    Apply(c.operation, *input, *output, 3, &region);
-    EXPECT_EQ(entryLog.calls, 1);
-    EXPECT_EQ(BytesOf(*output), BytesOf(*withoutPlugin));
+  Install(c.slot, 0);
+  const auto output = FilledImage(23, 17, kUntouched);
+  Apply(c.operation, *input, *output, 3, &region);
+  EXPECT_EQ(LastCall().count, 1);
+  EXPECT_EQ(PixelBytes(*output), PixelBytes(*withoutPlugin));
 
-    const auto unfitting = FilledImage(23, 16, kUntouched);
-    ::testing::internal::CaptureStdout();
-    Apply(c.operation, *input, *unfitting, 3);
-    EXPECT_EQ(WithoutCarriageReturns(::testing::internal::GetCapturedStdout()), c.mismatch);
-    EXPECT_EQ(entryLog.calls, 2);
-    EXPECT_TRUE(BufferIsAll(*unfitting, kUntouched));
-    pluginTable[c.slot] = nullptr;
-  }
+  const auto unfitting = FilledImage(23, 16, kUntouched);
+  EXPECT_EQ(CapturedStdout([&] { Apply(c.operation, *input, *unfitting, 3); }), c.mismatch);
+  EXPECT_EQ(LastCall().count, 2);
+  EXPECT_TRUE(BufferIsAll(*unfitting, kUntouched));
 }
 
 // Only mask size 3 offers its work; size 4 computes what size 3 computes, with
 // its own scan.
-TEST_F(MorphologyPluginTest, OtherMaskSizesNeverOfferTheCall) {
+TEST_P(MorphologyPluginTest, OtherMaskSizesNeverOfferTheCall) {
+  const SlotCase &c = GetParam();
   std::mt19937 rng(11);
   const auto input = FilledImage(19, 13, 0);
   for (std::size_t i = 0; i < BufferSize(*input) - 1; ++i) input->pixels[i] = rng() % 5 ? 255 : 0;
-  for (const SlotCase &c : kSlotCases) {
-    SCOPED_TRACE(::testing::Message() << "slot " << c.slot);
-    const auto size3 = FilledImage(19, 13, kUntouched);
-    Apply(c.operation, *input, *size3, 3);
+  const auto size3 = FilledImage(19, 13, kUntouched);
+  Apply(c.operation, *input, *size3, 3);
 
-    Install(ePluginErode3x3, 1);
-    pluginTable[ePluginDilate3x3] = reinterpret_cast<PluginEntry>(&RecordingEntry);
-    const auto size4 = FilledImage(19, 13, kUntouched);
-    Apply(c.operation, *input, *size4, 4);
-    EXPECT_EQ(BytesOf(*size4), BytesOf(*size3));
-    for (int maskSize : {2, 5, 6}) {
-      const auto output = FilledImage(19, 13, kUntouched);
-      Apply(c.operation, *input, *output, maskSize);
-      const MorphologyCase expected{c.operation, 19,    13, maskSize, nullptr, BytesOf(*input),
-                                    std::vector<std::uint8_t>(19 * 13, kUntouched), false};
-      EXPECT_EQ(BytesOf(*output), ExpectedMorphology(expected)) << "mask " << maskSize;
-    }
-    EXPECT_EQ(entryLog.calls, 0);
-    pluginTable[ePluginErode3x3] = nullptr;
-    pluginTable[ePluginDilate3x3] = nullptr;
+  Install(ePluginErode3x3, 1);
+  pluginTable[ePluginDilate3x3] = reinterpret_cast<PluginEntry>(&RecordingMorphologyEntry);
+  const auto size4 = FilledImage(19, 13, kUntouched);
+  Apply(c.operation, *input, *size4, 4);
+  EXPECT_EQ(PixelBytes(*size4), PixelBytes(*size3));
+  for (int maskSize : {2, 5, 6}) {
+    const auto output = FilledImage(19, 13, kUntouched);
+    Apply(c.operation, *input, *output, maskSize);
+    const MorphologyCase expected{
+        c.operation, 19, 13, maskSize, nullptr, PixelBytes(*input), std::vector<std::uint8_t>(19 * 13, kUntouched),
+        false};
+    EXPECT_EQ(PixelBytes(*output), ExpectedMorphology(expected)) << "mask " << maskSize;
   }
+  EXPECT_EQ(LastCall().count, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, MorphologyPluginTest, ::testing::ValuesIn(kSlotCases), CaseName());
 
 }  // namespace

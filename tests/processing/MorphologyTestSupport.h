@@ -12,7 +12,8 @@
 
 #include "ImageTestSupport.h"
 #include "kivo/image/RasterImage.h"
-#include "kivo/processing/PluginTable.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/PluginSlots.h"
 
 // A byte that no operation writes, for output bytes a call must not touch.
 inline constexpr std::uint8_t kUntouched = 0x5A;
@@ -28,25 +29,6 @@ inline std::unique_ptr<CRasterImage> ImageFromPicture(const std::vector<std::str
       image->pixels[y * width + x] = c == '.' ? 0 : c == '#' ? 255 : static_cast<std::uint8_t>(c - '0');
     }
   return image;
-}
-
-// Every byte of a new image, the extra one behind the pixels included.
-inline std::size_t BufferSize(const CRasterImage &image) {
-  return static_cast<std::size_t>(image.bytesPerPixel) * image.width * image.height + 1;
-}
-
-inline std::unique_ptr<CRasterImage> FilledImage(int width, int height, std::uint8_t fill,
-                                                 ImageType type = eGray8) {
-  auto image = std::make_unique<CRasterImage>(width, height, type);
-  std::memset(image->pixels, fill, BufferSize(*image));
-  return image;
-}
-
-// True when every byte of the buffer, the extra one included, is value.
-inline bool BufferIsAll(const CRasterImage &image, std::uint8_t value) {
-  for (std::size_t i = 0; i < BufferSize(image); ++i)
-    if (image.pixels[i] != value) return false;
-  return true;
 }
 
 // One line per row: '.' for 0, '#' for 255, '?' for kUntouched, '*' for
@@ -67,35 +49,12 @@ inline std::string Joined(const std::vector<std::string> &rows) {
   return text;
 }
 
-inline std::vector<std::uint8_t> BytesOf(const CRasterImage &image) {
-  return {image.pixels, image.pixels + static_cast<std::size_t>(image.width) * image.height};
-}
-
-inline std::string PictureOf(const CRasterImage &image) { return PictureOf(BytesOf(image), image.width); }
+inline std::string PictureOf(const CRasterImage &image) { return PictureOf(kivotest::PixelBytes(image), image.width); }
 
 using imagetest::Region;
 
-// Console text without the carriage returns that Wine's text mode adds.
-inline std::string WithoutCarriageReturns(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
-
 // Empties the two 3x3 plug-in slots for the test and restores them after it.
 class MorphologyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedErode_ = pluginTable[ePluginErode3x3];
-    savedDilate_ = pluginTable[ePluginDilate3x3];
-    pluginTable[ePluginErode3x3] = nullptr;
-    pluginTable[ePluginDilate3x3] = nullptr;
-  }
-  void TearDown() override {
-    pluginTable[ePluginErode3x3] = savedErode_;
-    pluginTable[ePluginDilate3x3] = savedDilate_;
-  }
-
  private:
-  PluginEntry savedErode_ = nullptr;
-  PluginEntry savedDilate_ = nullptr;
+  kivotest::BuiltInOnly builtInOnly_{ePluginErode3x3, ePluginDilate3x3};
 };

@@ -8,8 +8,15 @@
 
 #include "ImageTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/PluginSlots.h"
+#include "tests/support/RandomImages.h"
+#include "tests/support/RecordingEntries.h"
+#include "tests/support/StandardOutput.h"
 
 using namespace imagetest;
+using namespace kivotest;
 
 namespace {
 
@@ -91,8 +98,7 @@ TEST_P(ThresholdMismatch, PrintsOneLineAndLeavesOutputAlone) {
   EXPECT_EQ(Snapshot(output), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ThresholdMismatch, testing::ValuesIn(kMismatches),
-                         [](const testing::TestParamInfo<RefusedPair> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ThresholdMismatch, testing::ValuesIn(kMismatches), CaseName());
 
 TEST_F(ThresholdTest, ZeroSizeImagesWriteAndPrintNothing) {
   for (const auto &[width, height] : kZeroSizes) {
@@ -107,29 +113,11 @@ TEST_F(ThresholdTest, ZeroSizeImagesWriteAndPrintNothing) {
 
 // ---- Plug-in offer ----
 
-struct ThresholdCall {
-  int count = 0;
-  const CRasterImage *input = nullptr;
-  CRasterImage *output = nullptr;
-  int threshold = -1;
-};
-
-ThresholdCall lastCall;
-int entryResult = 0;
-
-// Records its arguments and returns entryResult; when it takes the call, it
-// marks the output's first byte as its work.
-int KIVO_CDECL RecordingEntry(const CRasterImage *input, CRasterImage *output, int threshold) {
-  lastCall = {lastCall.count + 1, input, output, threshold};
-  if (entryResult != 0) output->pixels[0] = 0xEE;
-  return entryResult;
-}
-
 class ThresholdPluginTest : public testing::Test {
  protected:
-  void SetUp() override { lastCall = {}; }
+  void SetUp() override { RecordedEntries().Reset(); }
 
-  ScopedPluginEntry entry_{ePluginThresholdBinarize, &RecordingEntry};
+  ScopedPluginEntry entry_{ePluginThresholdBinarize, &RecordingThresholdEntry};
 };
 
 TEST_F(ThresholdPluginTest, TakenCallRunsNothingElseEvenForColourImages) {
@@ -138,23 +126,22 @@ TEST_F(ThresholdPluginTest, TakenCallRunsNothingElseEvenForColourImages) {
   FillRandom(input, 44);
   FillRandom(output, 45);
   std::vector<std::uint8_t> expected = Snapshot(output);
-  expected[0] = 0xEE;
+  expected[0] = kEntryMark;
 
   for (const int result : {1, -1, 256})  // any nonzero result takes the call
     for (const int threshold : {0, 39, 255}) {
       SCOPED_TRACE(testing::Message() << "result " << result << ", threshold " << threshold);
-      entryResult = result;
+      RecordedEntries().result = result;
       EXPECT_EQ(CapturedStdout([&] { ImageProcessor::ThresholdBinarize(input, output, threshold); }), "");
-      EXPECT_EQ(lastCall.input, &input);
-      EXPECT_EQ(lastCall.output, &output);
-      EXPECT_EQ(lastCall.threshold, threshold);
+      EXPECT_EQ(RecordedEntries().last.input, &input);
+      EXPECT_EQ(RecordedEntries().last.output, &output);
+      EXPECT_EQ(RecordedEntries().last.value, threshold);
     }
-  EXPECT_EQ(lastCall.count, 9);
+  EXPECT_EQ(RecordedEntries().last.count, 9);
   EXPECT_EQ(Snapshot(output), expected);
 }
 
 TEST_F(ThresholdPluginTest, DeclinedCallRunsAsWithoutPlugin) {
-  entryResult = 0;
   CRasterImage input(37, 23, eGray8);
   CRasterImage output(37, 23, eGray8);
   FillRandom(input, 46);
@@ -163,8 +150,8 @@ TEST_F(ThresholdPluginTest, DeclinedCallRunsAsWithoutPlugin) {
   const std::uint8_t extraByte = output.pixels[BufferSize(output) - 1];
 
   EXPECT_EQ(CapturedStdout([&] { ImageProcessor::ThresholdBinarize(input, output, 128); }), "");
-  EXPECT_EQ(lastCall.count, 1);
-  EXPECT_EQ(lastCall.threshold, 128);
+  EXPECT_EQ(RecordedEntries().last.count, 1);
+  EXPECT_EQ(RecordedEntries().last.value, 128);
   std::vector<std::uint8_t> expected = Binarized(grey, 128);
   expected.back() = extraByte;  // the extra byte is not a pixel
   EXPECT_EQ(Snapshot(output), expected);
@@ -173,7 +160,7 @@ TEST_F(ThresholdPluginTest, DeclinedCallRunsAsWithoutPlugin) {
   FillRandom(colour, 48);
   const std::vector<std::uint8_t> before = Snapshot(colour);
   EXPECT_EQ(CapturedStdout([&] { ImageProcessor::ThresholdBinarize(colour, colour, 128); }), kMismatch);
-  EXPECT_EQ(lastCall.count, 2);
+  EXPECT_EQ(RecordedEntries().last.count, 2);
   EXPECT_EQ(Snapshot(colour), before);
 }
 

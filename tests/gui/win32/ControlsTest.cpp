@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/gui/win32/Win32TestSupport.h"
+#include "tests/support/CaseNames.h"
 
 using ::testing::ElementsAre;
 
@@ -272,8 +273,7 @@ const FailureCase kFailures[] = {
      "Couldn't create text edit."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Win32, ControlCreationFailure, ::testing::ValuesIn(kFailures),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Win32, ControlCreationFailure, ::testing::ValuesIn(kFailures), kivotest::CaseName());
 
 // Keys are pressed through the system's input queue, which is what the
 // asynchronous key state reflects.

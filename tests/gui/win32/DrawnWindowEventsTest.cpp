@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/gui/win32/Win32TestSupport.h"
+#include "tests/support/CaseNames.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -78,8 +79,7 @@ const KeyCase kKeys[] = {
     {"ShiftAlone", VK_SHIFT, true, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Win32, KeyTranslation, ::testing::ValuesIn(kKeys),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Win32, KeyTranslation, ::testing::ValuesIn(kKeys), kivotest::CaseName());
 
 // Coordinates are signed 16-bit client coordinates: a captured pointer left
 // of the window reports a negative x.

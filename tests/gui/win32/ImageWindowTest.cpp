@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gui/BgrPixel.h"
 #include "tests/gui/win32/ImportPatch.h"
 #include "tests/gui/win32/Win32TestSupport.h"
 
@@ -16,15 +17,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-struct Bgr {
-  unsigned char blue, green, red;
-  bool operator==(const Bgr &) const = default;
-};
-
-void PrintTo(const Bgr &pixel, std::ostream *out) {
-  *out << "(b " << int(pixel.blue) << ", g " << int(pixel.green) << ", r " << int(pixel.red) << ")";
-}
 
 constexpr Bgr kFrameBlue{255, 0, 0};
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "tests/gui/win32/Win32TestSupport.h"
+#include "tests/support/CaseNames.h"
 
 using ::testing::ElementsAre;
 
@@ -89,8 +90,7 @@ const PlacementCase kPlacements[] = {
     {"AboveScreen", 100, -30, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Win32, MainWindowPlacement, ::testing::ValuesIn(kPlacements),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Win32, MainWindowPlacement, ::testing::ValuesIn(kPlacements), kivotest::CaseName());
 
 TEST_F(MainWindow, IsHiddenCaptionedAndNotSizable) {
   auto window = MakeWindow(40, 50, 320, 240, "Kivo Caption");

@@ -3,15 +3,17 @@
 // rendering and presenting, mouse input without selection, the release and
 // every failure message.
 
+#include <windows.h>
 #include <GL/gl.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <string>
 
 #include "tests/gui/win32/ImportPatch.h"
 #include "tests/gui/win32/Win32TestSupport.h"
+#include "tests/support/CaseNames.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -230,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     reinterpret_cast<const void *>(&RefusePixelFormat), "ERROR: SetPixelFormat failed"},
                       CreationFault{"NoRenderingContext", "opengl32.dll", "wglCreateContext",
                                     reinterpret_cast<const void *>(&NoContext), "ERROR: couldn't allocate HGLRC"}),
-    [](const ::testing::TestParamInfo<CreationFault> &info) { return std::string(info.param.name); });
+    kivotest::CaseName());
 
 TEST_F(OpenGLWindowTest, WindowThatCannotBeCreatedIsReported) {
   {

@@ -16,8 +16,14 @@
 #include "kivo/processing/PluginLibrary.h"
 #include "kivo/processing/PluginTable.h"
 #include "tests/processing/plugin_loader/RecordingLibrary.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ImageBuffers.h"
+#include "tests/support/PluginSlots.h"
+#include "tests/support/StandardOutput.h"
 
 namespace {
+
+using namespace kivotest;
 
 // The recording library's hooks, opened a second time beside this program.
 class Recorder {
@@ -45,30 +51,6 @@ const Recorder &TheRecorder() {
   static const Recorder recorder;
   return recorder;
 }
-
-// Everything that the operation prints to standard output while f runs.
-template <typename F>
-std::string StdoutOf(F f) {
-  std::fflush(stdout);
-  testing::internal::CaptureStdout();
-  f();
-  std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
-// Empties one slot for the guard's lifetime, to see an operation as it
-// behaves without the library.
-class SlotCleared {
- public:
-  explicit SlotCleared(PluginSlot slot) : slot_(slot), saved_(pluginTable[slot]) { pluginTable[slot] = nullptr; }
-  ~SlotCleared() { pluginTable[slot_] = saved_; }
-  SlotCleared(const SlotCleared &) = delete;
-  SlotCleared &operator=(const SlotCleared &) = delete;
-
- private:
-  PluginSlot slot_;
-  PluginEntry saved_;
-};
 
 struct EntryCase {
   const char *name;
@@ -125,10 +107,6 @@ void FillPattern(CRasterImage &image, int seed) {
   for (int i = 0; i < count; ++i) image.pixels[i] = static_cast<unsigned char>((i * 37 + seed) % 5 == 0 ? 0 : i * 53 + seed);
 }
 
-std::vector<unsigned char> PixelsOf(const CRasterImage &image) {
-  return {image.pixels, image.pixels + image.bytesPerPixel * image.width * image.height};
-}
-
 class PluginEntryTest : public testing::TestWithParam<EntryCase> {
  protected:
   void SetUp() override { ASSERT_TRUE(TheRecorder().Ready()) << "the recording library is not beside this test"; }
@@ -152,7 +130,7 @@ TEST_P(PluginEntryTest, TakenCallArrivesUnchangedAndEndsTheOperation) {
     SCOPED_TRACE(result);
     std::memset(output.pixels, 0x5A, output.bytesPerPixel * output.width * output.height);
     TheRecorder().Reset(result);
-    EXPECT_EQ(StdoutOf([&] { c.call(input, output, Region(), c.value); }), "");
+    EXPECT_EQ(CapturedStdout([&] { c.call(input, output, Region(), c.value); }), "");
     const RecordedCall &call = TheRecorder().LastCall();
     ASSERT_EQ(call.calls, 1);
     EXPECT_STREQ(call.entry, c.entryName);
@@ -176,7 +154,8 @@ TEST_P(PluginEntryTest, TakenCallArrivesUnchangedAndEndsTheOperation) {
       EXPECT_EQ(call.regionMaxX, 5);
       EXPECT_EQ(call.regionMaxY, 3);
     }
-    EXPECT_EQ(PixelsOf(output), std::vector<unsigned char>(output.bytesPerPixel * output.width * output.height, 0x5A));
+    EXPECT_EQ(PixelBytes(output),
+              std::vector<unsigned char>(output.bytesPerPixel * output.width * output.height, 0x5A));
   }
 }
 
@@ -192,8 +171,8 @@ TEST_P(PluginEntryTest, DeclinedCallRunsTheOperationAsWithoutTheLibrary) {
     CRasterImage output(outputWidth, input.height, c.outputType);
     FillPattern(output, 5);
     Run run;
-    run.printed = StdoutOf([&] { c.call(input, output, Region(), c.value); });
-    run.pixels = PixelsOf(output);
+    run.printed = CapturedStdout([&] { c.call(input, output, Region(), c.value); });
+    run.pixels = PixelBytes(output);
     return run;
   };
   for (const int outputWidth : {input.width, input.width + 2}) {
@@ -203,7 +182,7 @@ TEST_P(PluginEntryTest, DeclinedCallRunsTheOperationAsWithoutTheLibrary) {
     EXPECT_EQ(TheRecorder().LastCall().calls, 1);
     Run without;
     {
-      const SlotCleared cleared(c.slot);
+      const ScopedPluginEntry cleared(c.slot, nullptr);
       without = runInto(outputWidth);
     }
     EXPECT_EQ(TheRecorder().LastCall().calls, 1) << "the emptied slot was still called";
@@ -216,8 +195,7 @@ TEST_P(PluginEntryTest, DeclinedCallRunsTheOperationAsWithoutTheLibrary) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, PluginEntryTest, testing::ValuesIn(kEntryCases),
-                         [](const testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, PluginEntryTest, testing::ValuesIn(kEntryCases), CaseName());
 
 // The library exports only the four called entries: exactly their slots are
 // filled, each with the export of its own name.
@@ -251,10 +229,10 @@ TEST(PerformancePluginTest, LoadsOnceAndUnloadsOnceLeavingTheTable) {
 
   {
     std::optional<PerformancePlugin> plugin;
-    EXPECT_EQ(StdoutOf([&] { plugin.emplace(); }), expected);
+    EXPECT_EQ(CapturedStdout([&] { plugin.emplace(); }), expected);
     ASSERT_NE(plugin->pluginModule, nullptr);
     void *const module = plugin->pluginModule;
-    EXPECT_EQ(StdoutOf([&] { plugin->Load(); }), "");
+    EXPECT_EQ(CapturedStdout([&] { plugin->Load(); }), "");
     EXPECT_EQ(plugin->pluginModule, module);
     plugin->Unload();
     EXPECT_EQ(plugin->pluginModule, nullptr);

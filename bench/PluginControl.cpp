@@ -1,15 +1,16 @@
-#include "bench/PluginSlots.h"
+#include "bench/PluginControl.h"
 
-#include <thread>
+#include <memory>
 
 #include "kivo/processing/PluginLibrary.h"
+#include "kivo/processing/PluginTable.h"
+#include "tests/support/PluginSlots.h"
 
 namespace KivoBench {
 
 namespace {
 
-PluginEntry saved[kPluginEntryCount] = {};
-int emptied = 0;  // nesting depth
+std::unique_ptr<kivotest::BuiltInOnly> builtInOnly;
 
 using SetThreadLimitEntry = int(KIVO_CDECL *)(int threads);
 
@@ -27,18 +28,9 @@ SetThreadLimitEntry ThreadControl() {
 
 }  // namespace
 
-void EmptyPluginSlots() {
-  if (emptied++ > 0) return;
-  for (const PluginSlot slot : kCalledSlots) {
-    saved[slot] = pluginTable[slot];
-    pluginTable[slot] = nullptr;
-  }
-}
+void EmptyPluginSlots() { builtInOnly = std::make_unique<kivotest::BuiltInOnly>(); }
 
-void RestorePluginSlots() {
-  if (--emptied > 0) return;
-  for (const PluginSlot slot : kCalledSlots) pluginTable[slot] = saved[slot];
-}
+void RestorePluginSlots() { builtInOnly.reset(); }
 
 int SetPluginThreads(int threads) {
   const SetThreadLimitEntry control = ThreadControl();

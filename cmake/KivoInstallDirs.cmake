@@ -1,0 +1,18 @@
+# Folders of the installed tree, below its prefix.
+include(GNUInstallDirs)
+
+# The loader looks for the plug-in in the program's own folder, and the demo
+# opens "tool_scene.bmp" from its working directory, so programs, plug-in,
+# scene and licence notes share one folder: on Windows the top of the tree,
+# where a person who unpacks the ZIP sees the demo at once; elsewhere a folder
+# of the toolkit's own under libexec/ (bin/ reaches it through links).
+if(WIN32)
+  set(KIVO_INSTALL_PROGRAMDIR .)
+else()
+  set(KIVO_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/kivo)
+endif()
+set(KIVO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kivo)
+set(KIVO_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The pkg-config files find the tree they sit in, so an installed tree can move.
+file(RELATIVE_PATH KIVO_PKGCONFIG_TO_PREFIX /prefix/${KIVO_INSTALL_PKGCONFIGDIR} /prefix)
+string(REGEX REPLACE "/$" "" KIVO_PKGCONFIG_TO_PREFIX "${KIVO_PKGCONFIG_TO_PREFIX}")

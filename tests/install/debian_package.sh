@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the Debian packages of a native build, installs them into a fresh
+# root (a dpkg database of its own, so the machine's stays untouched), runs
+# what they hold and removes them again:
+#   debian_package.sh CPACK BUILD_DIR WORK_DIR CXX PROGRAM_DIR PKGCONFIG_DIR BIN_DIR
+# The last three are the folders of the installed tree, below /usr.
+set -euo pipefail
+cpack=$1 build=$2 work=$3 cxx=$4 program_dir=$5 pkgconfig_dir=$6 bin_dir=$7
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/consumer_support.sh"
+
+rm -rf "$work"
+mkdir -p "$work"
+"$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/packages" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack could not build the packages"; }
+runtime=$(echo "$work"/packages/kivo_*.deb)
+development=$(echo "$work"/packages/kivo-dev_*.deb)
+[ -f "$runtime" ] && [ -f "$development" ] || fail "expected kivo and kivo-dev packages in $work/packages"
+
+echo "== dependencies of the programs, as dpkg-shlibdeps found them"
+depends=$(dpkg-deb --field "$runtime" Depends)
+architecture=$(dpkg-deb --field "$runtime" Architecture)
+echo "Depends: $depends"
+grep -q '\blibc6\b' <<<"$depends" || fail "no dependency on libc6: dpkg-shlibdeps did not read the programs"
+# Each dependency is met on this machine, where the programs were built.
+installed_version() {
+  dpkg-query -W -f='${Status} ${Version}\n' "$1:$architecture" "$1" 2>/dev/null |
+    awk '$1 == "install" && $3 == "installed" { print $4; exit }'
+}
+satisfied() {  # one alternative: NAME [(OP VERSION)]
+  local name op version have
+  read -r name op version <<<"$(tr -d '()' <<<"$1")"
+  have=$(installed_version "$name")
+  [ -n "$have" ] && { [ -z "$op" ] || dpkg --compare-versions "$have" "$op" "$version"; }
+}
+IFS=',' read -ra entries <<<"$depends"
+for entry in "${entries[@]}"; do
+  met=no
+  IFS='|' read -ra alternatives <<<"$entry"
+  for alternative in "${alternatives[@]}"; do satisfied "$alternative" && met=yes && break; done
+  [ "$met" = yes ] || fail "dependency '$entry' is not met on this machine"
+done
+
+echo "== install into a fresh root"
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+# The root holds no libc6 of its own: the programs run on this machine's
+# libraries, checked above.
+dpkg_root() { dpkg --root="$root" --force-not-root --force-depends --log=/dev/null "$@"; }
+dpkg_root --install "$runtime" "$development" >"$work/dpkg.log" 2>&1 ||
+  { cat "$work/dpkg.log"; fail "dpkg could not install the packages"; }
+programs=$root/usr/$program_dir
+for file in tool_scene.bmp tool_scene.bmp.LICENSE LICENSE-Apache-2.0.txt LICENSE-BSD-3-Clause-OpenCV.txt \
+  libKivoPerformanceLib.so; do
+  [ -f "$programs/$file" ] || fail "$file is not in $programs"
+done
+while read -r elf; do
+  if ldd "$elf" | grep -q 'not found'; then ldd "$elf"; fail "$elf needs a library that is missing"; fi
+done < <(find "$programs" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print)
+if [ -e "$programs/BinarizeDemo" ]; then
+  [ -x "$root/usr/$bin_dir/kivo-demo" ] || fail "the demo has no launcher in $bin_dir"
+fi
+echo "ok: files in place, every library they need is found"
+
+echo "== a program built from the development package, with the packaged plug-in beside it"
+"$here/consume_with_pkg_config.sh" "$root/usr/$pkgconfig_dir" "$work/consumer" "$programs/tool_scene.bmp" "$cxx"
+cp "$programs/libKivoPerformanceLib.so" "$work/consumer/"
+run_consumer "$work/consumer/ConsumeToolkit" "$programs/tool_scene.bmp" "$work/consumer/with-plugin.pgm"
+grep -qx 'info: loaded Kivo performance library' <<<"$PROGRAM_OUTPUT" || fail "the packaged plug-in was not loaded"
+! grep -q "couldn't load symbol" <<<"$PROGRAM_OUTPUT" || fail "the packaged plug-in lacks entries"
+
+if [ -e "$root/usr/$bin_dir/kivo-binarize" ]; then
+  echo "== the batch command on the scene"
+  run_program "$root/usr/$bin_dir/kivo-binarize" -o "$work/scene_bin.pgm" "$programs/tool_scene.bmp"
+  grep -qx 'info: loaded Kivo performance library' <<<"$PROGRAM_OUTPUT" ||
+    fail "the batch command did not find the plug-in in its folder"
+  # The toolkit's own pipeline, written by the consumer, gives the same bytes.
+  cmp "$work/scene_bin.pgm" "$work/consumer/with-plugin.pgm" || fail "the batch command's result differs from the toolkit's"
+  echo "ok: the batch command's result is the toolkit's"
+else
+  echo "no batch command in this build"
+fi
+
+echo "== remove"
+dpkg_root --purge kivo kivo-dev >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not remove the packages"; }
+left=$(find "$root" -path "$root/var" -prune -o ! -type d -print)
+[ -z "$left" ] || fail "files left after removal:"$'\n'"$left"
+[ -z "$(dpkg_root --list 2>/dev/null | awk '$1 ~ /^.i/')" ] || fail "dpkg still lists a package as installed"
+echo "ok: removed, nothing left"
