@@ -9,10 +9,11 @@ using namespace KivoPlugin;
 namespace {
 
 // Each thread gets at least this many pixels: with less, handing a band to a
-// helper costs more than it saves (measured: the pipeline at 640x480 is
-// fastest from about 16K pixels per thread for the grey conversion and the
-// morphology and 32K for the threshold, which runs at memory speed).
-constexpr std::int64_t kPixelsPerThread = 32 * 1024;
+// helper costs more than it saves (measured on the pipeline at 640x480: the
+// grey conversion and the morphology gain from about 16K pixels per thread
+// on; the threshold, which runs at memory speed, lost at 640x480 on a busy
+// machine with 32K and 64K per thread, and gains 3-4 times at 1920x1080).
+constexpr std::int64_t kPixelsPerThread = 256 * 1024;
 
 }  // namespace
 
