@@ -1,6 +1,7 @@
 #include "kivo/app/BinarizeDemo.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "kivo/app/Stopwatch.h"
 #include "kivo/capture/BitmapCapture.h"
@@ -64,7 +65,7 @@ int CBinarizeDemo::Run(CVideoCaptureInterface &capture) {
   appHandler->Reset();
   mainWindow = CreateMainWindow(0, 0, width, height + kControlStripHeight, "Binarize Demo");
   mainWindow->SetEventCallback(this);
-  const DisplayWidgets widgets = AddWidgets(width, height);
+  DisplayWidgets widgets = AddWidgets(width, height);
   mainWindow->Show(kMainWindow);
 
   // Events arrive only inside ProcessEventsAndGetExit, so the parameters stay
@@ -81,19 +82,34 @@ int CBinarizeDemo::Run(CVideoCaptureInterface &capture) {
 CBinarizeDemo::DisplayWidgets CBinarizeDemo::AddWidgets(int imageWidth, int imageHeight) {
   DisplayWidgets widgets{};
   widgets.imageWindow = mainWindow->AddImageWindow(0, kControlStripHeight, imageWidth, imageHeight, kMainWindow);
-  widgets.thresholdLabel = mainWindow->AddLabel(10, 10, 150, 30, "Threshold", kMainWindow);
+  widgets.thresholdLabel = AddShownLabel(10, 10, 150, 30, "Threshold");
   thresholdTrackbar = mainWindow->AddTrackbar(10, 50, 150, 40, 0, 255, 16, threshold, kMainWindow);
-  widgets.openSizeLabel = mainWindow->AddLabel(170, 10, 150, 30, "Open Size", kMainWindow);
+  widgets.openSizeLabel = AddShownLabel(170, 10, 150, 30, "Open Size");
   openSizeTrackbar = mainWindow->AddTrackbar(170, 50, 150, 40, 0, 10, 1, openSize, kMainWindow);
   toggleButton = mainWindow->AddButton(330, 30, 150, 40, "Show Original", kMainWindow);
   // Placeholders until the first frame has been processed.
-  widgets.timeLabel = mainWindow->AddLabel(520, 20, 120, 20, "666 ms", kMainWindow);
-  widgets.rateLabel = mainWindow->AddLabel(520, 50, 120, 20, "666 fps", kMainWindow);
+  widgets.timeLabel = AddShownLabel(520, 20, 120, 20, "666 ms");
+  widgets.rateLabel = AddShownLabel(520, 50, 120, 20, "666 fps");
   return widgets;
 }
 
-void CBinarizeDemo::ProcessAndShow(const DisplayWidgets &widgets, CRasterImage &frameImage,
-                                   CRasterImage &resultImage, CRasterImage &erodedImage) {
+CBinarizeDemo::ShownLabel CBinarizeDemo::AddShownLabel(int x, int y, int width, int height, const char *text) {
+  ShownLabel label{};
+  label.handle = mainWindow->AddLabel(x, y, width, height, text, kMainWindow);
+  std::snprintf(label.text, sizeof label.text, "%s", text);
+  return label;
+}
+
+// Setting a label's text costs a repaint of the label even when the text is
+// the same, so an unchanged text is not set again.
+void CBinarizeDemo::UpdateLabel(ShownLabel &label, const char *text) {
+  if (std::strcmp(label.text, text) == 0) return;
+  std::snprintf(label.text, sizeof label.text, "%s", text);
+  mainWindow->SetText(label.handle, text);
+}
+
+void CBinarizeDemo::ProcessAndShow(DisplayWidgets &widgets, CRasterImage &frameImage, CRasterImage &resultImage,
+                                   CRasterImage &erodedImage) {
   // Only the four operations are timed, so the rate reflects the processing alone.
   const unsigned int t0 = ElapsedMicroseconds(true);
   ImageProcessor::ConvertImage(frameImage, resultImage, true);
@@ -103,15 +119,15 @@ void CBinarizeDemo::ProcessAndShow(const DisplayWidgets &widgets, CRasterImage &
   const unsigned int t1 = ElapsedMicroseconds(false);
   const unsigned int t = t1 - t0;
 
-  char text[64];
+  char text[sizeof widgets.timeLabel.text];
   std::snprintf(text, sizeof text, "Threshold = %d", static_cast<int>(threshold));
-  mainWindow->SetText(widgets.thresholdLabel, text);
+  UpdateLabel(widgets.thresholdLabel, text);
   std::snprintf(text, sizeof text, "Open Size = %d", static_cast<int>(openSize));
-  mainWindow->SetText(widgets.openSizeLabel, text);
+  UpdateLabel(widgets.openSizeLabel, text);
   FormatTimeLabel(text, sizeof text, t);
-  mainWindow->SetText(widgets.timeLabel, text);
+  UpdateLabel(widgets.timeLabel, text);
   FormatRateLabel(text, sizeof text, t);
-  mainWindow->SetText(widgets.rateLabel, text);
+  UpdateLabel(widgets.rateLabel, text);
 
   mainWindow->SetImage(widgets.imageWindow, showCapturedFrame ? frameImage : resultImage);
 }

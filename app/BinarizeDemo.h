@@ -31,18 +31,26 @@ class CBinarizeDemo : public CMainWindowEventInterface {
   int Run(CVideoCaptureInterface &capture);
 
  private:
+  // A label with the text it shows, so that an unchanged text is not set again.
+  struct ShownLabel {
+    WidgetHandle handle;
+    char text[64];
+  };
+
   // Widgets that only the frame loop writes to.
   struct DisplayWidgets {
     WidgetHandle imageWindow;
-    WidgetHandle thresholdLabel;
-    WidgetHandle openSizeLabel;
-    WidgetHandle timeLabel;
-    WidgetHandle rateLabel;
+    ShownLabel thresholdLabel;
+    ShownLabel openSizeLabel;
+    ShownLabel timeLabel;
+    ShownLabel rateLabel;
   };
 
   DisplayWidgets AddWidgets(int imageWidth, int imageHeight);
+  ShownLabel AddShownLabel(int x, int y, int width, int height, const char *text);
+  void UpdateLabel(ShownLabel &label, const char *text);
   // One pass of the frame loop after the frame was captured.
-  void ProcessAndShow(const DisplayWidgets &widgets, CRasterImage &frameImage, CRasterImage &resultImage,
+  void ProcessAndShow(DisplayWidgets &widgets, CRasterImage &frameImage, CRasterImage &resultImage,
                       CRasterImage &erodedImage);
 
   CMainWindowInterface *mainWindow;  // never deleted: it lives until the process ends

@@ -3,12 +3,18 @@
 // on many), beside OpenCV (when built with it) and the memory references,
 // measured in alternating rounds (Protocol.h). It sits beside the plug-in,
 // so the toolkit's own loader loads it at start-up, as in the demo.
+// Rows registered with Google Benchmark (the batch command, the display's
+// SetImage, Otsu) run first, with Google Benchmark's own runner and output.
 //
 // Options:
 //   --runs=N               runs of the whole protocol (default 3)
 //   --rounds=N             rounds per run (default 21)
 //   --benchmark_filter=S   only the ratios whose "frame/size label" contains S
+//                          (and the Google Benchmark rows that match S)
 //   --benchmark_color=C    true, false or auto (default: auto, colour only on a terminal)
+//   any other --benchmark_* flag goes to Google Benchmark
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +25,7 @@
 
 #include "bench/BenchFrames.h"
 #include "bench/Checks.h"
+#include "bench/DisplayBenchmarks.h"
 #include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "bench/Report.h"
@@ -55,28 +62,50 @@ bool Starts(const std::string &arg, const char *prefix, std::string &value) {
   return true;
 }
 
-bool ParseOptions(int argc, char **argv, Options &options) {
+// The protocol's options; every --benchmark_* flag (the two that the
+// protocol reads too) is also kept in googleArgs for Google Benchmark.
+bool ParseOptions(int argc, char **argv, Options &options, std::vector<char *> &googleArgs) {
   options.colour = KivoBench::StandardOutputIsTerminal();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     std::string value;
-    if (Starts(arg, "--runs=", value))
+    if (Starts(arg, "--runs=", value)) {
       options.runs = std::atoi(value.c_str());
-    else if (Starts(arg, "--rounds=", value))
+      continue;
+    }
+    if (Starts(arg, "--rounds=", value)) {
       options.rounds = std::atoi(value.c_str());
-    else if (Starts(arg, "--benchmark_filter=", value))
-      options.filter = value;
-    else if (!Starts(arg, "--benchmark_color=", value) || !ParseColour(value, options.colour))
-      return false;
+      continue;
+    }
+    if (Starts(arg, "--benchmark_filter=", value)) options.filter = value;
+    if (Starts(arg, "--benchmark_color=", value) && !ParseColour(value, options.colour)) return false;
+    if (!Starts(arg, "--benchmark_", value)) return false;
+    googleArgs.push_back(argv[i]);
   }
   return options.runs >= 1 && options.rounds >= 1;
+}
+
+// The Google Benchmark rows, each 7 repetitions of at least 0.05 s with the
+// medians reported unless the command line says otherwise.
+void RunGoogleBenchmarkRows(std::vector<char *> args, std::vector<KivoBench::BenchFrame> &frames) {
+  char repetitions[] = "--benchmark_repetitions=7";
+  char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  char minTime[] = "--benchmark_min_time=0.05";
+  args.insert(args.begin() + 1, {repetitions, aggregatesOnly, minTime});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  KivoBench::RegisterDisplayBenchmarks(frames);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   Options options;
-  if (!ParseOptions(argc, argv, options)) {
+  std::vector<char *> googleArgs = {argv[0]};
+  if (!ParseOptions(argc, argv, options, googleArgs)) {
     std::printf("usage: %s [--runs=N] [--rounds=N] [--benchmark_filter=TEXT] [--benchmark_color=true|false|auto]\n",
                 argv[0]);
     return 1;
@@ -104,6 +133,7 @@ int main(int argc, char **argv) {
   facts.entryFailures = KivoBench::RowsWhoseEntriesDecline(registry, facts.entryRowsChecked);
   facts.disagreements = KivoBench::RowsThatDisagree(registry, facts.groupsCompared);
   const bool checked = facts.pluginLoaded && facts.entryFailures.empty() && facts.disagreements.empty();
+  if (checked) RunGoogleBenchmarkRows(googleArgs, frames);
 
   std::vector<KivoBench::RunResult> runs;
   if (checked) {

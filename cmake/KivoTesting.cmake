@@ -20,6 +20,11 @@ else()
   set(KIVO_TEST_ENVIRONMENT "")
 endif()
 
+# Under the sanitizers, what GTK, GLib and the drivers keep until the process
+# ends is not reported as leaked.
+set(KIVO_WINDOW_SYSTEM_LSAN_OPTIONS
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/window-system-leaks.supp:print_suppressions=0")
+
 # The tests' own headers, reached as "tests/<folder>/<header>".
 file(MAKE_DIRECTORY ${KIVO_INCLUDE_ROOTS}/tests)
 file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${KIVO_INCLUDE_ROOTS}/tests/tests SYMBOLIC)
@@ -34,11 +39,14 @@ function(kivo_link_test_support target)
   endif()
 endfunction()
 
-# kivo_add_gtest(NAME name SOURCES files... LIBS targets...)
+# kivo_add_gtest(NAME name [NEEDS_DISPLAY] SOURCES files... LIBS targets...)
 # Builds one test executable, linked with the layers it tests and the shared
-# test support, and registers each of its cases with CTest.
+# test support, and registers each of its cases with CTest. NEEDS_DISPLAY: the
+# cases show windows and drive them with real input. Natively each case then
+# runs on an Xvfb display of its own; the Windows builds' cases share the
+# display of scripts/with-wine-display.sh and run one at a time.
 function(kivo_add_gtest)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   # Tests live apart from the demo, so that a plug-in installed beside the
   # demo is not picked up by tests of the toolkit's own code.
@@ -49,9 +57,19 @@ function(kivo_add_gtest)
   target_compile_definitions(${ARG_NAME} PRIVATE
     KIVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  set(environment ${KIVO_TEST_ENVIRONMENT})
+  set(serial FALSE)
+  if(ARG_NEEDS_DISPLAY AND CMAKE_CROSSCOMPILING)
+    set(serial TRUE)
+  elseif(ARG_NEEDS_DISPLAY)
+    set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
+    if(KIVO_SANITIZE)
+      list(APPEND environment ${KIVO_WINDOW_SYSTEM_LSAN_OPTIONS})
+    endif()
+  endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${KIVO_TEST_ENVIRONMENT}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 RUN_SERIAL ${serial})
 endfunction()

@@ -25,6 +25,13 @@ void ConvertImage(const CRasterImage &input, CRasterImage &output, bool approxim
 // 255 where input >= threshold, else 0; grey images only, in place allowed.
 void ThresholdBinarize(const CRasterImage &input, CRasterImage &output, unsigned char threshold);
 
+// The threshold for ThresholdBinarize chosen by Otsu's method: the level with
+// the largest between-class variance of the grey histogram (the smallest one
+// among equals), computed in exact integers. 1 for an image without two
+// distinct grey values, or without pixels. A colour image prints a line and
+// gives 1.
+unsigned char OtsuThreshold(const CRasterImage &grey);
+
 // Binary erosion and dilation with a square mask of maskSize (an even size
 // acts as the odd size below it); size 3 takes the 3x3 routines.
 void Erode(const CRasterImage &input, CRasterImage &output, int maskSize, const RegionOfInterest *region = nullptr);

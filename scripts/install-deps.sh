@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing every configuration needs.
+# Installs the Debian packages that building and testing need.
+#   scripts/install-deps.sh          everything: every configuration and its tests
+#   scripts/install-deps.sh demo     only what building the native demo needs
+#   scripts/install-deps.sh wine     only what building the Windows demo and running it under Wine needs
 # Installs only what is missing, and names it; with everything present it
 # changes nothing and asks no package server. KIVO_SKIP_INSTALL=1 skips even
 # the check (for a machine set up by hand).
@@ -9,16 +12,23 @@ if [ "${KIVO_SKIP_INSTALL:-0}" = 1 ]; then
   exit 0
 fi
 
-packages=(
-  cmake ninja-build g++ make pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  wine wine32:i386 wine64
-  libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
-  xvfb xauth xdotool imagemagick x11-utils
-  dpkg-dev file unzip
-  clang-format-14
-)
+# Configuring the native build looks for the batch command's libraries too.
+native=(cmake ninja-build g++ make pkg-config libgtk-3-dev libcli11-dev libpng-dev libjpeg62-turbo-dev)
+windows=(cmake ninja-build make g++-mingw-w64-i686-posix wine wine32:i386
+  libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
+case "${1:-all}" in
+  demo) packages=("${native[@]}") ;;
+  wine) packages=("${windows[@]}") ;;
+  all)
+    packages=("${native[@]}" "${windows[@]}"
+      googletest libgtest-dev libgmock-dev libbenchmark-dev
+      g++-mingw-w64-x86-64-posix wine64
+      xvfb xauth xdotool imagemagick x11-utils openbox
+      dpkg-dev file unzip
+      clang-format-14 parallel)
+    ;;
+  *) echo "usage: $0 [demo|wine|all]" >&2; exit 2 ;;
+esac
 # The benchmark compares against OpenCV; the toolkit itself never needs it.
 if [ "${KIVO_WITH_OPENCV:-0}" = 1 ]; then
   packages+=(libopencv-dev)
@@ -33,7 +43,7 @@ echo "install-deps: installing what is missing: ${missing[*]}" >&2
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
   $sudo dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive

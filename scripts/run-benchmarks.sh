@@ -19,4 +19,7 @@ build_dir=build/benchmarks
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target kivo_benchmarks KivoPerformanceLib
 # Colour codes off, so that the output of two runs can be compared as text.
-exec "$build_dir/bin/kivo_benchmarks" --benchmark_color=false "$@"
+# The GTK window system's rows need an X display: a private one when none is set.
+display=()
+[ -n "${DISPLAY:-}" ] || display=(scripts/with-xvfb.sh)
+exec "${display[@]}" "$build_dir/bin/kivo_benchmarks" --benchmark_color=false "$@"

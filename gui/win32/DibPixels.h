@@ -20,6 +20,29 @@ std::int64_t DibSize(std::int32_t width, std::int32_t height);
 // pixels or with a size that is not positive.
 void ConvertToDib(const CRasterImage &image, unsigned char *dib);
 
+// Converts one picture row of width pixels into DIB pixel order: grey bytes
+// g become (g, g, g), red-green-blue triples become blue, green, red.
+using DibRowConverter = void (*)(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+void ConvertDibRowScalar(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+
+// Makes the n bytes of saved equal to those of source; true when they
+// differed. It finds an unchanged image row without converting it.
+using RowUpdater = bool (*)(const unsigned char *source, unsigned char *saved, std::size_t n);
+bool UpdateRowScalar(const unsigned char *source, unsigned char *saved, std::size_t n);
+
+#if defined(__i386__) || defined(__x86_64__)
+// The same with SSE2 instructions; only for a processor that has them.
+void ConvertDibRowSse2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+bool UpdateRowSse2(const unsigned char *source, unsigned char *saved, std::size_t n);
+#endif
+
+// The fastest kernels that this processor runs.
+struct DibRowKernels {
+  DibRowConverter convert;
+  RowUpdater update;
+};
+DibRowKernels FastestDibRowKernels();
+
 // Draws a one-pixel pure blue outline of the pixel rectangle (minX, minY) to
 // (maxX - 1, maxY - 1), after clamping maxX and maxY to the last column and
 // row. Pixels outside the picture are never written.

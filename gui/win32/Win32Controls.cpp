@@ -18,6 +18,13 @@ bool HasText(const CWin32Widget *widget) {
 // check box by its identifier among the main window's own children.
 int IdentifierOf(const CWin32Widget &widget) { return widget.index + 1; }
 
+// An index outside the list selects nothing, as documented for CB_SETCURSEL
+// (Wine would keep the old selection).
+void SelectComboItem(HWND combo, int index) {
+  const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+  SendMessageA(combo, CB_SETCURSEL, index >= 0 && index < count ? index : -1, 0);
+}
+
 }  // namespace
 
 HWND CWin32MainWindow::CreateControl(const char *className, const char *text, DWORD style, DWORD exStyle, int x, int y,
@@ -88,7 +95,7 @@ WidgetHandle CWin32MainWindow::AddComboBox(int x, int y, int width, int /*height
   if (control == nullptr) return nullptr;
   for (int item = 0; item < itemCount; ++item)
     SendMessageA(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[item]));
-  SendMessageA(control, CB_SETCURSEL, selectedIndex, 0);
+  SelectComboItem(control, selectedIndex);
   return AppendControl(eComboBox, control);
 }
 
@@ -98,9 +105,15 @@ bool CWin32MainWindow::GetText(WidgetHandle widget, char *buffer, int bufferSize
   return true;
 }
 
+// An edit control reports the new text (EN_CHANGE) at once, from inside
+// SetWindowTextA; callbacks come only from the pump, so that report reaches
+// no callback.
 bool CWin32MainWindow::SetText(WidgetHandle widget, const char *text) {
   if (!HasText(FromHandle(widget))) return false;
+  CMainWindowEventInterface *callback = eventCallback;
+  eventCallback = nullptr;
   SetWindowTextA(FromHandle(widget)->windowHandle, text);
+  eventCallback = callback;
   return true;
 }
 
@@ -133,7 +146,7 @@ bool CWin32MainWindow::SetValue(WidgetHandle widget, int value) {
       SendMessageA(record->windowHandle, TBM_SETPOS, TRUE, value);
       return true;
     case eComboBox:
-      SendMessageA(record->windowHandle, CB_SETCURSEL, value, 0);
+      SelectComboItem(record->windowHandle, value);
       return true;
     default:
       return false;

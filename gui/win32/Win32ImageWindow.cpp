@@ -35,8 +35,22 @@ std::size_t DibBytes(const CWin32ImageWindow &imageWindow) {
 
 // Puts the clean picture back into the bitmap, removing any frame.
 void RestoreCleanPicture(CWin32ImageWindow &imageWindow) {
-  if (imageWindow.dibBits != nullptr && imageWindow.displayCopy != nullptr)
+  if (imageWindow.frameInBitmap && imageWindow.dibBits != nullptr && imageWindow.displayCopy != nullptr)
     std::memcpy(imageWindow.dibBits, imageWindow.displayCopy.get(), DibBytes(imageWindow));
+  imageWindow.frameInBitmap = false;
+}
+
+// Draws the selection frame into the bitmap over the clean picture, keeping
+// the clean picture in the clean copy first.
+void DrawFrameOverCleanPicture(CWin32ImageWindow &imageWindow, const RECT &frame) {
+  if (!imageWindow.frameInBitmap && !imageWindow.displayCopyCurrent) {
+    std::memcpy(imageWindow.displayCopy.get(), imageWindow.dibBits, DibBytes(imageWindow));
+    imageWindow.displayCopyCurrent = true;
+  }
+  RestoreCleanPicture(imageWindow);
+  DrawSelectionFrame(imageWindow.dibBits, imageWindow.dibWidth, imageWindow.dibHeight, frame.left, frame.top,
+                     frame.right, frame.bottom);
+  imageWindow.frameInBitmap = true;
 }
 
 // Deselects and deletes the DIB section and frees the clean copy. The bitmap
@@ -105,6 +119,61 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
   return true;
 }
 
+// Brings the bitmap up to date with image, row by row: a row whose image
+// bytes are those it was last converted from is neither converted nor
+// repainted, so a picture identical to the one shown costs only a comparison
+// of the image's bytes. A changed row is converted straight into the bitmap
+// (the clean copy is taken from it before a frame is drawn) or, while a frame
+// is in the bitmap, into the clean copy and from there into the bitmap. The
+// changed rows are invalidated, one rectangle per run of adjacent rows.
+// everyRow does so for all rows (a new bitmap has never been shown). A frame
+// in the bitmap stays where the row is unchanged, as the paint would draw it
+// again on the same pixels.
+void ShowChangedRows(CWin32ImageWindow &imageWindow, const CRasterImage &image, bool everyRow) {
+  static const DibRowKernels kernels = FastestDibRowKernels();
+  const std::size_t width = static_cast<std::size_t>(imageWindow.dibWidth);
+  const std::int32_t height = imageWindow.dibHeight;
+  const std::size_t stride = static_cast<std::size_t>(DibStride(imageWindow.dibWidth));
+  const bool grey = image.type == eGray8;
+  const std::size_t sourceRow = grey ? width : 3 * width;
+  if (everyRow) {
+    // A new bitmap and clean copy, both cleared, without a frame.
+    imageWindow.shownSource = std::make_unique<unsigned char[]>(3 * width * height);
+    imageWindow.frameInBitmap = false;
+    imageWindow.displayCopyCurrent = true;
+  }
+  if (image.type != imageWindow.shownSourceType) everyRow = true;
+  imageWindow.shownSourceType = image.type;
+
+  std::int32_t runStart = -1;  // first row of the current run of changed rows
+  for (std::int32_t y = 0; y <= height; ++y) {
+    bool changed = false;
+    if (y < height) {
+      const unsigned char *source = image.pixels + static_cast<std::size_t>(y) * sourceRow;
+      unsigned char *shownSource = imageWindow.shownSource.get() + static_cast<std::size_t>(y) * sourceRow;
+      if (everyRow) std::memcpy(shownSource, source, sourceRow);
+      changed = kernels.update(source, shownSource, sourceRow) || everyRow;
+      if (changed) {
+        const std::size_t offset = static_cast<std::size_t>(height - 1 - y) * stride;
+        if (imageWindow.frameInBitmap) {
+          // The frame's paint restores the clean copy, which must hold the row.
+          kernels.convert(source, imageWindow.displayCopy.get() + offset, width, grey);
+          std::memcpy(imageWindow.dibBits + offset, imageWindow.displayCopy.get() + offset, 3 * width);
+        } else {
+          kernels.convert(source, imageWindow.dibBits + offset, width, grey);
+          imageWindow.displayCopyCurrent = false;
+        }
+      }
+    }
+    if (changed && runStart < 0) runStart = y;
+    if (!changed && runStart >= 0) {
+      const RECT rows = {0, runStart, imageWindow.dibWidth, y};
+      InvalidateRect(imageWindow.windowHandle, &rows, FALSE);
+      runStart = -1;
+    }
+  }
+}
+
 }  // namespace
 
 WidgetHandle CWin32MainWindow::AddImageWindow(int x, int y, int width, int height, WidgetHandle parent) {
@@ -131,22 +200,18 @@ WidgetHandle CWin32MainWindow::AddImageWindow(int x, int y, int width, int heigh
 }
 
 // The DIB section is made anew only when the size changes; otherwise the
-// picture is converted into the clean copy and moved into the bitmap whole.
-// Returns false, showing nothing new, when the image has no pixels or no
-// bitmap could be made for it.
+// picture is converted into the clean copy and only its changed rows reach
+// the bitmap and the screen. Returns false, showing nothing new, when the
+// image has no pixels or no bitmap could be made for it.
 bool CWin32MainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) {
   if (widget == nullptr || FromHandle(widget)->kind != eImageWindow) return false;
   auto &imageWindow = static_cast<CWin32ImageWindow &>(*FromHandle(widget));
   if (image.pixels == nullptr) return false;
 
-  if ((imageWindow.dibSection == nullptr || imageWindow.dibWidth != image.width ||
-       imageWindow.dibHeight != image.height) &&
-      !MakeDibSection(imageWindow, image.width, image.height))
-    return false;
-
-  ConvertToDib(image, imageWindow.displayCopy.get());
-  std::memcpy(imageWindow.dibBits, imageWindow.displayCopy.get(), DibBytes(imageWindow));
-  InvalidateRect(imageWindow.windowHandle, nullptr, FALSE);
+  const bool newBitmap =
+      imageWindow.dibSection == nullptr || imageWindow.dibWidth != image.width || imageWindow.dibHeight != image.height;
+  if (newBitmap && !MakeDibSection(imageWindow, image.width, image.height)) return false;
+  ShowChangedRows(imageWindow, image, newBitmap);
   return true;
 }
 
@@ -155,11 +220,8 @@ void CWin32MainWindow::PaintImageWindow(CWin32ImageWindow &imageWindow) {
   HDC paintDC = BeginPaint(imageWindow.windowHandle, &paint);
   if (imageWindow.selecting &&
       (imageWindow.currentX != imageWindow.startX || imageWindow.currentY != imageWindow.startY)) {
-    const RECT frame =
-        SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
-    RestoreCleanPicture(imageWindow);
-    DrawSelectionFrame(imageWindow.dibBits, imageWindow.dibWidth, imageWindow.dibHeight, frame.left, frame.top,
-                       frame.right, frame.bottom);
+    DrawFrameOverCleanPicture(imageWindow, SpannedRectangle(imageWindow.startX, imageWindow.startY,
+                                                            imageWindow.currentX, imageWindow.currentY));
   }
   BitBlt(paintDC, 0, 0, imageWindow.dibWidth, imageWindow.dibHeight, imageWindow.memoryDC, 0, 0, SRCCOPY);
   EndPaint(imageWindow.windowHandle, &paint);

@@ -30,6 +30,16 @@ struct CWin32ImageWindow : CWin32Widget {
   std::int32_t dibWidth = 0;
   std::int32_t dibHeight = 0;
   std::unique_ptr<unsigned char[]> displayCopy;  // the picture without the selection frame
+  // The bitmap holds the clean picture unless frameInBitmap; the clean copy
+  // is brought up to date from it only before a frame is drawn, so that a new
+  // picture is written once. frameInBitmap implies displayCopyCurrent.
+  bool frameInBitmap = false;
+  bool displayCopyCurrent = true;
+  // The image bytes that the clean copy was converted from (room for three
+  // bytes per pixel) and their type, so that an unchanged row is found
+  // without converting it again.
+  std::unique_ptr<unsigned char[]> shownSource;
+  std::int32_t shownSourceType = -1;
   bool selecting = false;
   std::int32_t startX = 0, startY = 0;
   std::int32_t currentX = 0, currentY = 0;

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ namespace {
 using namespace kivotest;
 
 namespace fs = std::filesystem;
+using ::testing::ElementsAre;
 using Bytes = std::vector<unsigned char>;
 
 // Creation indices of the demo's widgets.
@@ -208,6 +211,28 @@ TEST_F(BinarizeDemoTest, PassWritesTheFourLabelsThenShowsTheImage) {
                                                  firstPump));
   EXPECT_EQ(calls.back(), "~ApplicationHandler");
   EXPECT_EQ(Window().ShownImages().size(), 2u);
+}
+
+// A label is set only when its text changes: the threshold's label again after
+// the trackbar moved, the mask size's never after the first pass, and the
+// time labels never twice in a row with the same text.
+TEST_F(BinarizeDemoTest, UnchangedLabelTextsAreNotSetAgain) {
+  RunDemo({Idle(), Idle(), {{{ScriptedEvent::eValueChanged, kThresholdTrackbar, 100}}, false}, Idle(), Exit()});
+  std::vector<std::string> thresholdTexts, openSizeTexts;
+  std::map<std::string, std::string> lastText;
+  for (const std::string &call : Calls()) {
+    if (call.rfind("SetText #1 ", 0) == 0) thresholdTexts.push_back(call);
+    if (call.rfind("SetText #3 ", 0) == 0) openSizeTexts.push_back(call);
+    if (call.rfind("SetText #6 ", 0) == 0 || call.rfind("SetText #7 ", 0) == 0) {
+      const std::string label = call.substr(0, 10);
+      EXPECT_NE(lastText[label], call) << "set twice in a row with the same text";
+      lastText[label] = call;
+    }
+  }
+  EXPECT_THAT(thresholdTexts, ElementsAre("SetText #1 'Threshold = 39'", "SetText #1 'Threshold = 100'"));
+  EXPECT_THAT(openSizeTexts, ElementsAre("SetText #3 'Open Size = 3'"));
+  EXPECT_EQ(TextsAtPump(4)[kThresholdLabel], "Threshold = 100");
+  EXPECT_EQ(TextsAtPump(4)[kOpenSizeLabel], "Open Size = 3");
 }
 
 // The placeholders stand until the first pass; then the defaults and the

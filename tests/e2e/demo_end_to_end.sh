@@ -9,16 +9,7 @@
 set -euo pipefail
 demo_dir=$1 tools_dir=$2 scene=$3 artefacts=$4
 title="Binarize Demo"
-mkdir -p "$artefacts"
-work=$(mktemp -d)
-demo_pid=""
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/end_to_end_common.sh"
 read_window() { { wine "$tools_dir/WindowReadout.exe" "$title" 2>/dev/null || true; } | tr -d '\r'; }
 # Text of the child control with identifier $1, from a readout in $2.
 control_text() { awk -v id="$1" '$1 == "child" && $2 == id { $1=$2=$3=$4=$5=$6=$7=""; sub(/^ +/, ""); print }' <<<"$2"; }
@@ -40,14 +31,8 @@ expect_picture() {
   geometry=$(awk '$1 == "child" && $3 == "ImageWindow" { printf "%sx%s+%s+%s", $6, $7, $4, $5 }' <<<"$state")
   [ -n "$geometry" ] || fail "no image window in:"$'\n'"$state"
   import -window root "$artefacts/$name.png"
-  convert "$artefacts/$name.png" -crop "$geometry" +repage -depth 8 "rgb:$work/shown.rgb"
-  convert "$expected" -depth 8 "rgb:$work/expected.rgb"
-  if ! cmp -s "$work/shown.rgb" "$work/expected.rgb"; then
-    local differing
-    differing=$(cmp -l "$work/shown.rgb" "$work/expected.rgb" 2>/dev/null | wc -l || true)
-    fail "$name: the image window differs from $expected in $differing bytes (screenshot $artefacts/$name.png)"
-  fi
-  echo "ok: $name matches"
+  convert "$artefacts/$name.png" -crop "$geometry" +repage "$work/shown.png"
+  compare_picture "$work/shown.png" "$expected" "$artefacts/$name.png"
 }
 expected_result() { wine "$tools_dir/ExpectedFrame.exe" "$scene" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
 
@@ -110,14 +95,7 @@ expect_picture "$work/expected-$moved.pgm" "result-threshold-$moved"
 echo "== closing with the keyboard"
 xdotool windowfocus "$window"
 xdotool key alt+F4
-set +e
-for _ in $(seq 300); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$demo_pid"
-status=$?
-set -e
-demo_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status after closing"
-echo "ok: closed, exit status 0"
+expect_exit_status_zero
 
 # The plug-in installed beside the demo was found, with every entry.
 printed=$(tr -d '\r' <"$work/stdout.txt")

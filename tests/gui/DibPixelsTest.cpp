@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -86,6 +87,55 @@ TEST(ConvertToDib, WritesNothingForAnImageWithoutPixelsOrArea) {
   ConvertToDib(negative, dib.Bits());
   EXPECT_EQ(dib.bytes, before);
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+// Every row length up to 200 and a few long ones, grey and colour, from random
+// bytes, into targets at every offset from a 16-byte boundary: the SSE2
+// kernel writes exactly the scalar code's bytes and not one byte past the row.
+TEST(DibRowKernelsSse2, ConversionWritesExactlyTheScalarRow) {
+  if (!__builtin_cpu_supports("sse2")) GTEST_SKIP() << "the processor has no SSE2";
+  EXPECT_EQ(FastestDibRowKernels().convert, &ConvertDibRowSse2);
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::vector<std::size_t> widths;
+  for (std::size_t width = 0; width <= 200; ++width) widths.push_back(width);
+  for (std::size_t width : {639u, 640u, 641u, 4099u}) widths.push_back(width);
+  for (bool grey : {true, false})
+    for (std::size_t width : widths) {
+      std::vector<unsigned char> source((grey ? 1 : 3) * width);
+      for (auto &b : source) b = static_cast<unsigned char>(byte(rng));
+      const std::size_t offset = width % 16;
+      std::vector<unsigned char> expected(3 * width + 32, Dib::kUntouched), actual = expected;
+      ConvertDibRowScalar(source.data(), expected.data() + offset, width, grey);
+      ConvertDibRowSse2(source.data(), actual.data() + offset, width, grey);
+      ASSERT_EQ(actual, expected) << (grey ? "grey" : "colour") << " row of width " << width;
+    }
+}
+
+// Rows equal, or differing from a given byte on: the SSE2 update reports what
+// the scalar one reports and leaves the saved row equal to the source, without
+// writing past it.
+TEST(DibRowKernelsSse2, UpdateFindsEveryDifferenceAndCopiesTheRow) {
+  if (!__builtin_cpu_supports("sse2")) GTEST_SKIP() << "the processor has no SSE2";
+  EXPECT_EQ(FastestDibRowKernels().update, &UpdateRowSse2);
+  std::mt19937 rng(7);
+  for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 33u, 100u, 1920u})
+    for (std::size_t differsAt : {n, std::size_t{0}, n / 2, n - 1, n / 3 * 2}) {
+      if (differsAt > n) continue;  // n - 1 of n = 0
+      std::vector<unsigned char> source(n + 1, 0x11);
+      for (std::size_t i = 0; i < n; ++i) source[i] = static_cast<unsigned char>(rng());
+      std::vector<unsigned char> saved = source;
+      for (std::size_t i = differsAt; i < n; i += 7) saved[i] ^= 0x40;  // n: equal rows
+      saved[n] = 0x22;
+      std::vector<unsigned char> scalarSaved = saved;
+      const bool expected = UpdateRowScalar(source.data(), scalarSaved.data(), n);
+      EXPECT_EQ(UpdateRowSse2(source.data(), saved.data(), n), expected) << n << " bytes, differing at " << differsAt;
+      EXPECT_EQ(expected, differsAt < n);
+      EXPECT_EQ(saved, scalarSaved) << n << " bytes, differing at " << differsAt;
+      EXPECT_EQ(saved[n], 0x22);
+    }
+}
+#endif
 
 // An inclusive span of frame pixels, horizontal or vertical.
 struct Span {

@@ -94,12 +94,37 @@ TEST_P(RandomMorphologyTest, MatchesDirectStatement) {
     c.input = RandomBinaryBytes(rng, c.width, c.height);
     c.outputBefore.resize(c.input.size());
     for (auto &b : c.outputBefore) b = static_cast<std::uint8_t>(Uniform(rng, 0, 255));
-    RegionOfInterest region = Region(RandomBound(rng, c.width), RandomBound(rng, c.height),
-                                     RandomBound(rng, c.width), RandomBound(rng, c.height));
+    RegionOfInterest region = Region(RandomBound(rng, c.width), RandomBound(rng, c.height), RandomBound(rng, c.width),
+                                     RandomBound(rng, c.height));
     c.region = Uniform(rng, 0, 3) == 0 ? nullptr : &region;
     const Sharing sharing = kAllSharings[Uniform(rng, 0, 2)];
     c.inPlace = sharing != Sharing::eSeparate;
     Check(c, sharing);
+  }
+}
+
+// Wide white-noise frames at the densities where the per-pixel cases change
+// most often, whole image and with a region, apart and in place.
+TEST_P(RandomMorphologyTest, NoiseFramesMatchDirectStatement) {
+  const RandomParam param = GetParam();
+  std::mt19937 rng(7u * param.maskSize + static_cast<unsigned>(param.operation));
+  for (double density : {0.5, 0.9, 0.926}) {
+    std::bernoulli_distribution white(density);
+    for (int i = 0; i < 4 && !HasFailure(); ++i) {
+      MorphologyCase c;
+      c.operation = param.operation;
+      c.maskSize = param.maskSize;
+      c.width = 203 + i;
+      c.height = 37;
+      c.input.resize(static_cast<std::size_t>(c.width) * c.height);
+      for (auto &b : c.input) b = white(rng) ? 255 : 0;
+      c.outputBefore.assign(c.input.size(), 0x33);
+      RegionOfInterest region = Region(5, 3, c.width - 9, c.height - 4);
+      c.region = i % 2 ? &region : nullptr;
+      const Sharing sharing = i < 2 ? Sharing::eSeparate : i == 2 ? Sharing::eSameRecord : Sharing::eSharedBuffer;
+      c.inPlace = sharing != Sharing::eSeparate;
+      Check(c, sharing);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -305,6 +306,103 @@ TEST_F(ImageWindowOnScreen, SelectionGoesOnOverANewPicture) {
   Pump();
   const RECT frame = {5, 20, 10, 40};
   ExpectPlainPictureWithFrame(&frame);
+}
+
+// Checks that the window shows picture, a 40 by 60 grey image, with the blue
+// frame of the pixel rectangle frame (right and bottom exclusive) on top.
+void ExpectPictureWithFrame(HWND window, const CRasterImage &picture, const RECT &frame) {
+  WindowPixels shown(window, 40, 60);
+  int wrong = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool inColumns = x >= frame.left && x <= frame.right - 1;
+      const bool inRows = y >= frame.top && y <= frame.bottom - 1;
+      const bool onFrame = (inColumns && (y == frame.top || y == frame.bottom - 1)) ||
+                           (inRows && (x == frame.left || x == frame.right - 1));
+      const unsigned char g = picture.pixels[y * 40 + x];
+      const Bgr expected = onFrame ? kFrameBlue : Bgr{g, g, g};
+      if (shown.At(x, y) != expected && ++wrong <= 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << " shows " << ::testing::PrintToString(shown.At(x, y))
+                      << ", expected " << ::testing::PrintToString(expected);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels differing from the expected picture";
+}
+
+// A picture equal to the one shown leaves nothing to repaint; one that differs
+// in some rows invalidates exactly those rows, and afterwards the window shows
+// the new picture exactly.
+TEST_F(ImageWindowOnScreen, OnlyChangedRowsAreRepainted) {
+  auto value = [](int x, int y) { return 3 * x + 2 * y; };
+  std::unique_ptr<CRasterImage> first(GreyImage(40, 60, value));
+  ASSERT_TRUE(window->SetImage(image, *first));
+  Pump();
+  // Whatever the display still asks to repaint (an expose after showing) is
+  // dropped, so that the update region holds only what SetImage asks for.
+  ValidateRect(WindowOf(image), nullptr);
+  std::unique_ptr<CRasterImage> same(GreyImage(40, 60, value));
+  ASSERT_TRUE(window->SetImage(image, *same));
+  EXPECT_FALSE(GetUpdateRect(WindowOf(image), nullptr, FALSE)) << "an identical picture is repainted";
+
+  std::unique_ptr<CRasterImage> changed(GreyImage(
+      40, 60, [&](int x, int y) { return (y >= 10 && y <= 14) || (y == 30 && x == 39) ? 250 - x : value(x, y); }));
+  ValidateRect(WindowOf(image), nullptr);
+  ASSERT_TRUE(window->SetImage(image, *changed));
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(WindowOf(image), update, FALSE);
+  for (int y = 0; y < 60; ++y) {
+    const bool expected = (y >= 10 && y <= 14) || y == 30;
+    EXPECT_EQ(PtInRegion(update, 0, y) != 0, expected) << "row " << y;
+    EXPECT_EQ(PtInRegion(update, 39, y) != 0, expected) << "row " << y;
+  }
+  DeleteObject(update);
+  Pump();
+  const RECT noFrame = {-10, -10, -10, -10};
+  ExpectPictureWithFrame(WindowOf(image), *changed, noFrame);
+
+  // Back to the first picture, by another image of the other type and back.
+  CRasterImage colour(40, 60, eRGB24Interleaved);
+  for (int i = 0; i < 40 * 60; ++i) std::memset(colour.pixels + 3 * i, first->pixels[i], 3);
+  ASSERT_TRUE(window->SetImage(image, colour));
+  Pump();
+  ExpectPictureWithFrame(WindowOf(image), *first, noFrame);
+}
+
+// A new picture during a drag changes only some rows, some of them under the
+// frame: the window shows the new picture with the frame on top.
+TEST_F(ImageWindowOnScreen, FrameStaysOverAPictureThatChangesInSomeRows) {
+  SetPlainPicture();
+  Mouse(WM_LBUTTONDOWN, 10, 20);
+  Mouse(WM_MOUSEMOVE, 5, 40);
+  Pump();
+  std::unique_ptr<CRasterImage> picture(GreyImage(40, 60, [](int x, int y) {
+    return y >= 18 && y <= 22 ? 40 + x : y == 50 ? 7 : 100;
+  }));
+  ASSERT_TRUE(window->SetImage(image, *picture));
+  Pump();
+  const RECT frame = {5, 20, 10, 40};
+  ExpectPictureWithFrame(WindowOf(image), *picture, frame);
+  Mouse(WM_LBUTTONUP, 5, 40);
+  Pump();
+  const RECT noFrame = {-10, -10, -10, -10};
+  ExpectPictureWithFrame(WindowOf(image), *picture, noFrame);
+}
+
+// A drag over a picture that replaced an earlier one frames the new picture,
+// and the release leaves the new picture without a frame.
+TEST_F(ImageWindowOnScreen, DragOverAReplacedPictureFramesTheNewOne) {
+  SetPlainPicture();
+  std::unique_ptr<CRasterImage> picture(GreyImage(40, 60, [](int x, int y) { return 20 + x + 2 * y; }));
+  ASSERT_TRUE(window->SetImage(image, *picture));
+  Pump();
+  Mouse(WM_LBUTTONDOWN, 30, 50);
+  Mouse(WM_MOUSEMOVE, 12, 8);
+  Pump();
+  const RECT frame = {12, 8, 30, 50};
+  ExpectPictureWithFrame(WindowOf(image), *picture, frame);
+  Mouse(WM_LBUTTONUP, 12, 8);
+  Pump();
+  const RECT noFrame = {-10, -10, -10, -10};
+  ExpectPictureWithFrame(WindowOf(image), *picture, noFrame);
 }
 
 TEST_F(ImageWindowTest, EqualSizeReusesTheBitmapAndAnotherSizeReplacesIt) {

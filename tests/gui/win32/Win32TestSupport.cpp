@@ -47,31 +47,6 @@ CapturedMessageBox CreationFailure(const char *text) { return {text, "ERROR", MB
 
 CapturedMessageBox ShutdownFailure(const char *text) { return {text, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION}; }
 
-std::vector<std::string> EventRecorder::Take() { return std::exchange(events, {}); }
-
-void EventRecorder::Record(const char *event, WidgetHandle widget, const std::vector<int> &numbers) {
-  const auto name = names.find(widget);
-  std::string line = std::string(event) + " " + (name != names.end() ? name->second : "?");
-  for (int number : numbers) line += " " + std::to_string(number);
-  events.push_back(line);
-}
-
-void EventRecorder::RectSelected(WidgetHandle widget, int minX, int minY, int maxX, int maxY) {
-  Record("RectSelected", widget, {minX, minY, maxX, maxY});
-}
-void EventRecorder::PointClicked(WidgetHandle widget, int x, int y) { Record("PointClicked", widget, {x, y}); }
-void EventRecorder::MouseDown(WidgetHandle widget, int button, int x, int y) {
-  Record("MouseDown", widget, {button, x, y});
-}
-void EventRecorder::MouseUp(WidgetHandle widget, int button, int x, int y) {
-  Record("MouseUp", widget, {button, x, y});
-}
-void EventRecorder::MouseMove(WidgetHandle widget, int x, int y) { Record("MouseMove", widget, {x, y}); }
-void EventRecorder::KeyDown(WidgetHandle widget, char key) { Record("KeyDown", widget, {key}); }
-void EventRecorder::KeyUp(WidgetHandle widget, char key) { Record("KeyUp", widget, {key}); }
-void EventRecorder::ButtonPushed(WidgetHandle widget) { Record("ButtonPushed", widget, {}); }
-void EventRecorder::ValueChanged(WidgetHandle widget, int value) { Record("ValueChanged", widget, {value}); }
-
 HWND WindowOf(WidgetHandle widget) { return FromHandle(widget)->windowHandle; }
 
 CWin32MainWindow &Win32(CMainWindowInterface &window) { return dynamic_cast<CWin32MainWindow &>(window); }

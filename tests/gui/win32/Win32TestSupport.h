@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "kivo/gui/MainWindowEventInterface.h"
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/win32/Win32MainWindow.h"
+#include "tests/gui/contract/EventRecorder.h"
 
 struct CapturedMessageBox {
   std::string text;
@@ -27,30 +27,6 @@ void PrintTo(const CapturedMessageBox &box, std::ostream *out);
 
 CapturedMessageBox CreationFailure(const char *text);
 CapturedMessageBox ShutdownFailure(const char *text);
-
-// Records events as "ValueChanged trackbar 5"; widgets appear under the names
-// given with Name, unknown ones as "?".
-class EventRecorder : public CMainWindowEventInterface {
- public:
-  void Name(WidgetHandle widget, const std::string &name) { names[widget] = name; }
-  std::vector<std::string> Take();
-
-  void RectSelected(WidgetHandle widget, int minX, int minY, int maxX, int maxY) override;
-  void PointClicked(WidgetHandle widget, int x, int y) override;
-  void MouseDown(WidgetHandle widget, int button, int x, int y) override;
-  void MouseUp(WidgetHandle widget, int button, int x, int y) override;
-  void MouseMove(WidgetHandle widget, int x, int y) override;
-  void KeyDown(WidgetHandle widget, char key) override;
-  void KeyUp(WidgetHandle widget, char key) override;
-  void ButtonPushed(WidgetHandle widget) override;
-  void ValueChanged(WidgetHandle widget, int value) override;
-
- private:
-  void Record(const char *event, WidgetHandle widget, const std::vector<int> &numbers);
-
-  std::map<WidgetHandle, std::string> names;
-  std::vector<std::string> events;
-};
 
 // The window of a widget, and the Win32 object behind a main window.
 HWND WindowOf(WidgetHandle widget);

@@ -6,6 +6,9 @@
 #include <kivo/capture/BitmapCapture.h>
 #include <kivo/image/RasterImage.h>
 #include <kivo/processing/ImageProcessor.h>
+#if __has_include(<kivo/image/SaveToFile.h>)
+#include <kivo/image/SaveToFile.h>
+#endif
 
 #include <cstdio>
 #include <cstring>

@@ -1,0 +1,79 @@
+#include "kivo/cli/BatchRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "kivo/cli/BatchConsole.h"
+#include "kivo/cli/FileBinarizer.h"
+#include "kivo/cli/Interruption.h"
+#include "kivo/cli/Terminal.h"
+
+namespace {
+
+constexpr int kInterruptedStatus = 130;  // 128 + SIGINT, as shells report it
+
+struct Tally {
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  std::atomic<std::size_t> skipped{0};
+  std::atomic<std::size_t> failed{0};
+};
+
+// Takes the next input until none is left; each file runs whole on this
+// thread, so the results do not depend on the number of threads.
+void Work(const BinarizeOptions &options, const std::unordered_set<std::string> &inputKeys, CBatchConsole &console,
+          Tally &tally) {
+  CFileBinarizer binarizer(options, inputKeys, console);
+  for (std::size_t i = tally.next++; i < options.inputs.size(); i = tally.next++) {
+    switch (binarizer.Process(options.inputs[i])) {
+      case FileResult::eDone:
+        ++tally.done;
+        break;
+      case FileResult::eSkipped:
+        ++tally.skipped;
+        break;
+      case FileResult::eFailed:
+        ++tally.failed;
+        break;
+      case FileResult::eAbandoned:
+        return;
+    }
+    console.FileFinished();
+  }
+}
+
+}  // namespace
+
+int RunBatch(const BinarizeOptions &options) {
+  CatchInterruptions();
+  CBatchConsole console(options.inputs.size(), options.quiet, options.verbose, StandardErrorIsTerminal());
+  if (!options.outputDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.outputDir, error);
+    if (error) {
+      console.Error(options.outputDir, "cannot create the output folder: " + error.message());
+      console.Summary(0, 0, options.inputs.size(), false);
+      return 1;
+    }
+  }
+  std::unordered_set<std::string> inputKeys;
+  for (const std::string &input : options.allInputs) inputKeys.insert(PathKey(input));
+
+  Tally tally;
+  const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), options.inputs.size());
+  std::vector<std::thread> workers;
+  for (std::size_t t = 1; t < threads; ++t) {
+    workers.emplace_back(Work, std::cref(options), std::cref(inputKeys), std::ref(console), std::ref(tally));
+  }
+  Work(options, inputKeys, console, tally);
+  for (std::thread &worker : workers) worker.join();
+
+  const bool interrupted = WasInterrupted();
+  console.Summary(tally.done, tally.skipped, tally.failed, interrupted);
+  if (interrupted) return kInterruptedStatus;
+  return tally.failed == 0 ? 0 : 1;
+}

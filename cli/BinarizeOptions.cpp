@@ -1,0 +1,159 @@
+#include "kivo/cli/BinarizeOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "kivo/cli/InputList.h"
+#include "kivo/cli/OutputNames.h"
+
+namespace {
+
+constexpr const char *kVersion = "kivo-binarize " KIVO_VERSION;
+constexpr int kUsageError = 2;
+
+// A whole decimal number from low to high, nothing else.
+bool ParseNumber(const std::string &text, int low, int high, int &value) {
+  if (text.empty() || text.size() > 4) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = 10 * value + (c - '0');
+  }
+  return value >= low && value <= high;
+}
+
+int UsageError(const std::string &message) {
+  std::fprintf(stderr, "kivo-binarize: %s\nRun 'kivo-binarize --help' for the options.\n", message.c_str());
+  return kUsageError;
+}
+
+struct RawOptions {
+  std::vector<std::string> inputs;
+  std::string threshold = "39";
+  std::string format;
+  std::string list;
+  std::string shard = "1/1";
+  bool skipExisting = false;
+  bool force = false;
+};
+
+void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
+  app.description(
+      "Binarizes images as the Binarize Demo does: grey, threshold, then an opening (erosion and dilation)\n"
+      "with a square mask. Reads BMP, PGM, PPM, PNG and JPEG; writes PGM, BMP, PPM or PNG.");
+  app.set_version_flag("--version", kVersion);
+  app.add_option("INPUT", raw.inputs, "Image files to binarize");
+  auto *output = app.add_option("-o,--output", options.output, "Output file, for a single input");
+  auto *outputDir = app.add_option("--output-dir", options.outputDir,
+                                   "Folder for the outputs (default: beside each input), named\n"
+                                   "<input stem><suffix>.<format>; created when missing");
+  output->excludes(outputDir);
+  app.add_option("--suffix", options.suffix, "Added to the input's stem in output names (default: _bin)");
+  app.add_option("--format", raw.format, "Output format: pgm (default), bmp, ppm or png (8-bit grey)")
+      ->check(CLI::IsMember({"pgm", "bmp", "ppm", "png"}));
+  app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")
+      ->check(CLI::Validator(
+          [](std::string &value) -> std::string {
+            int level = 0;
+            if (value == "otsu" || ParseNumber(value, 0, 255, level)) return {};
+            return "expected a number from 0 to 255 or otsu, not '" + value + "'";
+          },
+          "N|otsu"));
+  app.add_option("--open", options.settings.openSize, "Mask size of the opening, 0..10 (default 3; 0 and 1: none)")
+      ->check(CLI::Range(0, 10));
+  app.add_flag("--weighted-grey", options.settings.weightedGrey,
+               "Grey by the BT.601 weights instead of (R + 2G + B) / 4");
+  app.add_option("--list", raw.list, "File with one input path per line; - reads standard input");
+  app.add_option("--jobs", options.jobs, "Files processed in parallel (default: the number of cores)")
+      ->check(CLI::Range(1, 1024));
+  app.add_option("--shard", raw.shard, "Process only the K-th of N slices of the inputs (by position)")
+      ->check(CLI::Validator(
+          [](std::string &value) -> std::string {
+            int k = 0, n = 0;
+            return ParseShard(value, k, n) ? std::string() : "expected K/N with 1 <= K <= N, not '" + value + "'";
+          },
+          "K/N"));
+  auto *skip = app.add_flag("--skip-existing", raw.skipExisting, "Leave inputs whose output exists");
+  auto *force = app.add_flag("--force", raw.force, "Replace existing outputs (never an input)");
+  skip->excludes(force);
+  app.add_flag("-q,--quiet", options.quiet, "No progress, summary or verbose lines; errors only");
+  app.add_flag("-v,--verbose", options.verbose, "One line per file with the threshold used");
+}
+
+// The checks that involve several options; a message, or empty when fine.
+std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
+  options.settings.otsu = raw.threshold == "otsu";
+  if (!options.settings.otsu) ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
+  options.existing =
+      raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
+  if (!raw.format.empty()) options.format = FormatOfName(raw.format);
+  if (!options.output.empty()) {
+    OutputFormat byEnding;
+    if (!FormatOfFileName(options.output, byEnding)) {
+      return "-o: unknown ending of " + options.output + " (expected .pgm, .bmp, .ppm or .png)";
+    }
+    if (!raw.format.empty() && byEnding != options.format) {
+      return "-o: the ending of " + options.output + " does not match --format " + raw.format;
+    }
+    options.format = byEnding;
+  }
+
+  options.allInputs = raw.inputs;
+  if (!raw.list.empty()) {
+    std::string failure;
+    if (!ReadInputList(raw.list, options.allInputs, failure)) return "--list: " + failure;
+  }
+  if (options.allInputs.empty()) return "no input files (give INPUT... or --list FILE)";
+  if (!options.output.empty() && options.allInputs.size() != 1) {
+    return "-o takes exactly one input; use --output-dir for several";
+  }
+  int k = 1, n = 1;
+  ParseShard(raw.shard, k, n);
+  options.inputs = ShardOf(options.allInputs, k, n);
+  return {};
+}
+
+}  // namespace
+
+const char *EndingOf(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::eBmp:
+      return ".bmp";
+    case OutputFormat::ePpm:
+      return ".ppm";
+    case OutputFormat::ePng:
+      return ".png";
+    case OutputFormat::ePgm:
+      break;
+  }
+  return ".pgm";
+}
+
+bool ParseCommandLine(int argc, char **argv, BinarizeOptions &options, int &exitStatus) {
+  // Each file runs on one thread, and the performance plug-in works on the
+  // calling thread, so one job per core keeps every core busy and none
+  // oversubscribed.
+  options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  CLI::App app("kivo-binarize", "kivo-binarize");
+  RawOptions raw;
+  DeclareOptions(app, raw, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError &error) {
+    if (error.get_exit_code() == 0) {  // --help or --version
+      exitStatus = app.exit(error);
+      return false;
+    }
+    exitStatus = UsageError(error.what());
+    return false;
+  }
+  const std::string problem = Resolve(raw, options);
+  if (!problem.empty()) {
+    exitStatus = UsageError(problem);
+    return false;
+  }
+  exitStatus = 0;
+  return true;
+}

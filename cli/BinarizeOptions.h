@@ -1,0 +1,42 @@
+#pragma once
+// What one run of the batch binarization command does, from its command line.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class OutputFormat { ePgm, eBmp, ePpm, ePng };
+
+// What happens to an output file that already exists.
+enum class ExistingOutput { eRefuse, eSkip, eReplace };
+
+// The demo's per-frame parameters.
+struct BinarizeSettings {
+  int threshold = 39;  // the demo's start value
+  bool otsu = false;   // choose the threshold per file instead
+  int openSize = 3;    // mask size of the opening, 0..10 as the demo's trackbar
+  bool weightedGrey = false;
+};
+
+struct BinarizeOptions {
+  std::vector<std::string> allInputs;  // every input named, before sharding
+  std::vector<std::string> inputs;     // this shard's inputs, in list order
+  std::string output;                  // -o: the one output file
+  std::string outputDir;               // --output-dir; empty: beside each input
+  std::string suffix = "_bin";
+  OutputFormat format = OutputFormat::ePgm;
+  BinarizeSettings settings;
+  int jobs = 1;
+  ExistingOutput existing = ExistingOutput::eRefuse;
+  bool quiet = false;
+  bool verbose = false;
+};
+
+// The ending of a format's files, with its dot.
+const char *EndingOf(OutputFormat format);
+
+// Reads the command line, the input list included. Returns true with options
+// filled when files are to be processed; otherwise false with exitStatus 0
+// (help or version printed on standard output) or 2 (a usage error, one
+// message naming the option on standard error; nothing is processed).
+bool ParseCommandLine(int argc, char **argv, BinarizeOptions &options, int &exitStatus);

@@ -1,0 +1,18 @@
+#pragma once
+// The demo's per-frame work on one picture, by the toolkit's operations.
+
+#include <memory>
+
+#include "kivo/cli/BinarizeOptions.h"
+#include "kivo/image/RasterImage.h"
+
+// Grey (quarter-weight, or weighted), threshold in place, then erosion into
+// eroded and dilation back into result with the square mask: exactly the
+// image that the demo shows for the same frame and settings. result and
+// eroded are kept from file to file and made anew when the frame's size
+// differs. Returns the threshold used (Otsu's level with settings.otsu).
+struct DemoImages {
+  std::unique_ptr<CRasterImage> result;
+  std::unique_ptr<CRasterImage> eroded;
+};
+int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &settings, DemoImages &images);

@@ -1,0 +1,41 @@
+#pragma once
+// One worker's processing of one input after another: read, binarize as the
+// demo does, write the output atomically. Working images are kept from file
+// to file.
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "kivo/cli/BatchConsole.h"
+#include "kivo/cli/BinarizeOptions.h"
+#include "kivo/cli/BinarizePipeline.h"
+#include "kivo/image/RasterImage.h"
+
+enum class FileResult { eDone, eSkipped, eFailed, eAbandoned };
+
+// The key under which a path is compared with the run's inputs.
+std::string PathKey(const std::string &path);
+
+class CFileBinarizer {
+ public:
+  // inputKeys: PathKey of every input of the run, none of which is ever
+  // replaced by an output.
+  CFileBinarizer(const BinarizeOptions &options, const std::unordered_set<std::string> &inputKeys,
+                 CBatchConsole &console);
+
+  // Abandons the file (eAbandoned, nothing written) once an interruption
+  // has been noted.
+  FileResult Process(const std::string &input);
+
+ private:
+  FileResult Fail(const std::string &input, const std::string &reason);
+  bool WriteOutput(const std::string &path, std::string &failure);
+
+  const BinarizeOptions &options;
+  const std::unordered_set<std::string> &inputKeys;
+  CBatchConsole &console;
+  CRasterImage frame;
+  DemoImages images;
+  std::unique_ptr<CRasterImage> colour;  // the result as colour, for PPM
+};

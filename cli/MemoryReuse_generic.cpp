@@ -1,0 +1,4 @@
+#include "kivo/cli/MemoryReuse.h"
+
+// Other C libraries keep freed blocks on their own.
+void KeepLargeBlocksForReuse() {}

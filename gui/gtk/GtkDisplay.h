@@ -1,0 +1,8 @@
+#pragma once
+// Opening GTK on an X display.
+
+// Opens GTK on the X display once per process; later calls return the first
+// result. Returns false, without aborting, when no display can be opened.
+bool OpenGtkDisplay();
+// The display GTK was asked for, for messages: DISPLAY, or "(none)".
+const char *RequestedDisplayName();

@@ -1,0 +1,188 @@
+// The image window: a drawing area that shows a CRasterImage through a cairo
+// image surface, unscaled at its top-left corner, and lets the user point at
+// a pixel or drag out a rectangle with the left mouse button. The
+// rectangle's frame is drawn into the surface and removed by copying the
+// clean picture back.
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "kivo/gui/gtk/GtkMainWindow.h"
+#include "kivo/gui/gtk/GtkMessageBox.h"
+#include "kivo/gui/gtk/SurfacePixels.h"
+
+namespace {
+
+bool InsidePicture(const CGtkImageWindow &imageWindow, int x, int y) {
+  // Unsigned comparisons, so that negative coordinates fail as well.
+  return static_cast<unsigned>(x) < static_cast<unsigned>(imageWindow.displayWidth) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(imageWindow.displayHeight);
+}
+
+// The rectangle spanned by two points, right and bottom sides exclusive.
+GdkRectangle SpannedRectangle(int x0, int y0, int x1, int y1) {
+  GdkRectangle rectangle;
+  rectangle.x = x0 < x1 ? x0 : x1;
+  rectangle.y = y0 < y1 ? y0 : y1;
+  rectangle.width = (x0 < x1 ? x1 : x0) - rectangle.x;
+  rectangle.height = (y0 < y1 ? y1 : y0) - rectangle.y;
+  return rectangle;
+}
+
+std::size_t DisplayBytes(const CGtkImageWindow &imageWindow) {
+  return static_cast<std::size_t>(imageWindow.surfaceStride) * static_cast<std::size_t>(imageWindow.displayHeight);
+}
+
+// Puts the clean picture back into the display buffer, removing any frame.
+void RestoreCleanPicture(CGtkImageWindow &imageWindow) {
+  if (imageWindow.surface == nullptr) return;
+  cairo_surface_flush(imageWindow.surface);
+  std::memcpy(imageWindow.surfacePixels, imageWindow.displayCopy.get(), DisplayBytes(imageWindow));
+  cairo_surface_mark_dirty(imageWindow.surface);
+}
+
+// Keeps the clean picture while the display buffer may get a frame.
+void KeepCleanPicture(CGtkImageWindow &imageWindow) {
+  std::memcpy(imageWindow.displayCopy.get(), imageWindow.surfacePixels, DisplayBytes(imageWindow));
+}
+
+void DropSurface(CGtkImageWindow &imageWindow) {
+  if (imageWindow.surface != nullptr) cairo_surface_destroy(imageWindow.surface);
+  imageWindow.surface = nullptr;
+  imageWindow.surfacePixels = nullptr;
+  imageWindow.surfaceStride = 0;
+  imageWindow.displayWidth = 0;
+  imageWindow.displayHeight = 0;
+  imageWindow.displayCopy.reset();
+}
+
+// Replaces the display buffer by one of width by height pixels with a clean
+// copy of the same size. On failure the window is left without a buffer
+// (sizes 0), so that it paints nothing, starts no selection, and the next
+// SetImage tries again.
+bool MakeSurface(CGtkImageWindow &imageWindow, int width, int height) {
+  DropSurface(imageWindow);
+  cairo_surface_t *surface = nullptr;
+  if (width > 0 && height > 0) surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    if (surface != nullptr) cairo_surface_destroy(surface);
+    ShowCreationFailure("Couldn't create DIB.");
+    return false;
+  }
+  imageWindow.surface = surface;
+  imageWindow.surfacePixels = cairo_image_surface_get_data(surface);
+  imageWindow.surfaceStride = cairo_image_surface_get_stride(surface);
+  imageWindow.displayWidth = width;
+  imageWindow.displayHeight = height;
+  imageWindow.displayCopy = std::make_unique<unsigned char[]>(DisplayBytes(imageWindow));
+  return true;
+}
+
+gboolean OnDraw(GtkWidget * /*area*/, cairo_t *cr, gpointer data) {
+  auto &imageWindow = *static_cast<CGtkImageWindow *>(data);
+  imageWindow.owner.PaintImageWindow(imageWindow, cr);
+  return TRUE;
+}
+
+}  // namespace
+
+WidgetHandle CGtkMainWindow::AddImageWindow(int x, int y, int width, int height, WidgetHandle parent) {
+  auto imageWindow = std::make_unique<CGtkImageWindow>(*this);
+  PlaceInFrame(*imageWindow, gtk_drawing_area_new(), x, y, width, height, parent);
+  ConnectInputHandlers(*imageWindow);
+  g_signal_connect(imageWindow->control, "draw", G_CALLBACK(OnDraw), imageWindow.get());
+  return Append(std::move(imageWindow));
+}
+
+// The display buffer is made anew only when the size changes; otherwise the
+// picture is converted straight into it. A selection in progress goes on
+// over the new picture, whose clean copy is kept for it. Returns false,
+// showing nothing new, when the image has no pixels or no buffer could be
+// made for it.
+bool CGtkMainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) {
+  if (widget == nullptr || FromHandle(widget)->kind != eImageWindow) return false;
+  auto &imageWindow = static_cast<CGtkImageWindow &>(*FromHandle(widget));
+  if (image.pixels == nullptr) return false;
+
+  if ((imageWindow.surface == nullptr || imageWindow.displayWidth != image.width ||
+       imageWindow.displayHeight != image.height) &&
+      !MakeSurface(imageWindow, image.width, image.height))
+    return false;
+
+  cairo_surface_flush(imageWindow.surface);
+  ConvertToSurface(image, imageWindow.surfacePixels, imageWindow.surfaceStride);
+  if (imageWindow.selecting) KeepCleanPicture(imageWindow);
+  cairo_surface_mark_dirty(imageWindow.surface);
+  gtk_widget_queue_draw(imageWindow.control);
+  return true;
+}
+
+// Without a display buffer nothing is painted: the parent shows through.
+void CGtkMainWindow::PaintImageWindow(CGtkImageWindow &imageWindow, cairo_t *cr) {
+  if (imageWindow.surface == nullptr) return;
+  if (imageWindow.selecting &&
+      (imageWindow.currentX != imageWindow.startX || imageWindow.currentY != imageWindow.startY)) {
+    const GdkRectangle frame =
+        SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
+    RestoreCleanPicture(imageWindow);
+    cairo_surface_flush(imageWindow.surface);
+    DrawSelectionFrame(imageWindow.surfacePixels, imageWindow.surfaceStride, imageWindow.displayWidth,
+                       imageWindow.displayHeight, frame.x, frame.y, frame.x + frame.width, frame.y + frame.height);
+    cairo_surface_mark_dirty(imageWindow.surface);
+  }
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, imageWindow.surface, 0, 0);
+  cairo_rectangle(cr, 0, 0, imageWindow.displayWidth, imageWindow.displayHeight);
+  cairo_fill(cr);
+}
+
+// A press while a selection is in progress means the release was missed (it
+// happened outside the window): the selection is dropped unreported and
+// without a repaint, and its frame leaves the display buffer.
+void CGtkMainWindow::StartSelection(CGtkImageWindow &imageWindow, int x, int y) {
+  if (imageWindow.selecting) {
+    imageWindow.selecting = false;
+    RestoreCleanPicture(imageWindow);
+    return;
+  }
+  imageWindow.startX = imageWindow.currentX = x;
+  imageWindow.startY = imageWindow.currentY = y;
+  imageWindow.selecting = InsidePicture(imageWindow, x, y);
+  if (imageWindow.selecting) KeepCleanPicture(imageWindow);
+}
+
+// Only the old and the new frame rectangles are repainted. Outside the
+// picture the current point stays at the last pixel inside.
+void CGtkMainWindow::UpdateSelection(CGtkImageWindow &imageWindow, int x, int y) {
+  if (!imageWindow.selecting || !InsidePicture(imageWindow, x, y)) return;
+  const GdkRectangle oldFrame =
+      SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
+  imageWindow.currentX = x;
+  imageWindow.currentY = y;
+  const GdkRectangle newFrame = SpannedRectangle(imageWindow.startX, imageWindow.startY, x, y);
+  for (const GdkRectangle &frame : {newFrame, oldFrame})
+    gtk_widget_queue_draw_area(imageWindow.control, frame.x, frame.y, frame.width + 1, frame.height + 1);
+}
+
+// The position of the release itself is not used: the selection ends at the
+// last pixel inside the picture that the pointer reached.
+void CGtkMainWindow::EndSelection(CGtkImageWindow &imageWindow) {
+  if (!imageWindow.selecting) return;
+  imageWindow.selecting = false;
+  if (eventCallback != nullptr) {
+    if (imageWindow.currentX == imageWindow.startX && imageWindow.currentY == imageWindow.startY) {
+      eventCallback->PointClicked(ToHandle(&imageWindow), imageWindow.startX, imageWindow.startY);
+    } else {
+      const GdkRectangle selection =
+          SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
+      eventCallback->RectSelected(ToHandle(&imageWindow), selection.x, selection.y, selection.x + selection.width,
+                                  selection.y + selection.height);
+    }
+  }
+  RestoreCleanPicture(imageWindow);
+  gtk_widget_queue_draw(imageWindow.control);
+}
+
+void CGtkMainWindow::ReleaseImageWindow(CGtkImageWindow &imageWindow) { DropSurface(imageWindow); }

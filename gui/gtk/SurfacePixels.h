@@ -1,0 +1,22 @@
+#pragma once
+// Pixels of the image window's display buffer, a cairo image surface in the
+// 24-bit RGB format: four bytes per pixel holding blue, green, red and an
+// unused byte in that order in memory (a native-endian 0x00RRGGBB word), rows
+// top-down, each row stride bytes long.
+
+#include <cstdint>
+
+#include "kivo/image/RasterImage.h"
+
+// Converts image into pixels (image.height rows of stride bytes). Grey pixels
+// g become (g, g, g); every other type is read as interleaved red, green,
+// blue triples, the planar type included, as the Win32 window system reads
+// it. Does nothing for an image without pixels or with a size that is not
+// positive.
+void ConvertToSurface(const CRasterImage &image, unsigned char *pixels, std::int32_t stride);
+
+// Draws a one-pixel pure blue outline of the pixel rectangle (minX, minY) to
+// (maxX - 1, maxY - 1), after clamping maxX and maxY to the last column and
+// row. Pixels outside the picture are never written.
+void DrawSelectionFrame(unsigned char *pixels, std::int32_t stride, int width, int height, int minX, int minY, int maxX,
+                        int maxY);

@@ -1,0 +1,81 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/OtsuLevel.h"
+#include "kivo/processing/WideUnsigned.h"
+
+namespace {
+
+// Counts in four tables, one per byte position modulo 4, so that runs of
+// equal bytes do not wait on each other's increments.
+void CountGreyValues(const std::uint8_t *pixels, std::size_t count, std::uint32_t (&histogram)[256]) {
+  std::uint32_t tables[4][256] = {};
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, pixels + i, sizeof word);
+    ++tables[0][word & 0xFF];
+    ++tables[1][(word >> 8) & 0xFF];
+    ++tables[2][(word >> 16) & 0xFF];
+    ++tables[3][(word >> 24) & 0xFF];
+    ++tables[0][(word >> 32) & 0xFF];
+    ++tables[1][(word >> 40) & 0xFF];
+    ++tables[2][(word >> 48) & 0xFF];
+    ++tables[3][word >> 56];
+  }
+  for (; i < count; ++i) ++tables[0][pixels[i]];
+  for (int v = 0; v < 256; ++v) histogram[v] = tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
+}
+
+}  // namespace
+
+// With n0, s0 the count and value sum below t and n1, s1 those from t up,
+// the between-class variance is, up to the constant factor 1/N^4,
+// (s0 n1 - s1 n0)^2 / (n0 n1). Two levels are compared by cross-multiplying
+// those fractions in exact integers.
+int OtsuLevelOfHistogram(const std::uint32_t (&histogram)[256]) {
+  std::uint64_t total = 0;
+  std::uint64_t totalSum = 0;
+  for (int v = 0; v < 256; ++v) {
+    total += histogram[v];
+    totalSum += std::uint64_t{histogram[v]} * static_cast<std::uint64_t>(v);
+  }
+  int bestLevel = 1;
+  CWideUnsigned bestSquare;      // (s0 n1 - s1 n0)^2 of the best level
+  CWideUnsigned bestProduct(1);  // n0 n1 of the best level
+  std::uint64_t n0 = 0;
+  std::uint64_t s0 = 0;
+  for (int t = 1; t < 256; ++t) {
+    n0 += histogram[t - 1];
+    s0 += std::uint64_t{histogram[t - 1]} * static_cast<std::uint64_t>(t - 1);
+    const std::uint64_t n1 = total - n0;
+    if (n0 == 0 || n1 == 0) continue;
+    const CWideUnsigned a = CWideUnsigned(s0) * CWideUnsigned(n1);
+    const CWideUnsigned b = CWideUnsigned(totalSum - s0) * CWideUnsigned(n0);
+    const CWideUnsigned difference = a < b ? b - a : a - b;
+    const CWideUnsigned square = difference * difference;
+    const CWideUnsigned product(n0 * n1);
+    // Strictly greater: among equal variances the first, smallest, level stays.
+    if (bestSquare * product < square * bestProduct) {
+      bestLevel = t;
+      bestSquare = square;
+      bestProduct = product;
+    }
+  }
+  return bestLevel;
+}
+
+unsigned char ImageProcessor::OtsuThreshold(const CRasterImage &grey) {
+  if (grey.type != eGray8 || (grey.pixels == nullptr && grey.width > 0 && grey.height > 0)) {
+    std::printf("error: input image is not grey for ImageProcessor::OtsuThreshold\n");
+    return 1;
+  }
+  std::uint32_t histogram[256] = {};
+  if (grey.width > 0 && grey.height > 0) {
+    CountGreyValues(grey.pixels, static_cast<std::size_t>(grey.width) * static_cast<std::size_t>(grey.height),
+                    histogram);
+  }
+  return static_cast<unsigned char>(OtsuLevelOfHistogram(histogram));
+}

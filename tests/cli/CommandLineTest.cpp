@@ -1,0 +1,286 @@
+// The command's behaviour by command line: exit status, messages and the
+// exact output files, compared with the demo's pipeline run by the toolkit.
+// Cases whose messages come in input order run with one job.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CommandTestSupport.h"
+#include "tests/image/ImageWriterTestSupport.h"
+#include "tests/support/CaseNames.h"
+
+namespace {
+
+struct ExpectedFile {
+  const char *name;   // in the output folder
+  const char *input;  // its input in the input folder; null: the file is kept as it was
+  DemoSettings settings;
+};
+
+struct CommandCase {
+  const char *name;
+  std::vector<std::string> arguments;  // "IN/" and "OUT/" stand for the two folders
+  int status;
+  std::string messages;                   // a regular expression searched for in standard error
+  std::vector<ExpectedFile> files;        // exactly the files in the output folder afterwards
+  std::vector<const char *> before = {};  // files in the output folder before the run
+  std::string standardInput = {};
+  bool needsImageMagick = false;
+};
+void PrintTo(const CommandCase &c, std::ostream *out) { *out << c.name; }
+
+std::string Expand(const std::string &argument, const std::string &in, const std::string &out) {
+  std::string text = argument;
+  for (const auto &[token, path] : {std::pair<std::string, std::string>{"IN/", in}, {"OUT/", out}}) {
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + path.size())) {
+      text.replace(at, token.size(), path + "/");
+    }
+  }
+  if (text == "IN") return in;
+  if (text == "OUT") return out;
+  return text;
+}
+
+class CommandLine : public CommandTest, public ::testing::WithParamInterface<CommandCase> {};
+
+const Bytes kOldContent = {'o', 'l', 'd'};
+
+TEST_P(CommandLine, StatusMessagesAndOutputs) {
+  const CommandCase &c = GetParam();
+  if (c.needsImageMagick && !HaveImageMagick()) GTEST_SKIP() << "ImageMagick makes the PNG and JPEG inputs";
+  const std::string in = InputFolder().string(), out = Out().string();
+  for (const char *name : c.before) WriteFile(std::string("out/") + name, kOldContent);
+  std::vector<std::string> arguments;
+  for (const std::string &argument : c.arguments) arguments.push_back(Expand(argument, in, out));
+
+  CommandSetup setup;
+  setup.standardInput = Expand(c.standardInput, in, out);
+  const CommandResult result = RunCommand(kCommandAlone, arguments, setup);
+  EXPECT_EQ(result.status, c.status) << result.err;
+  EXPECT_TRUE(std::regex_search(result.err, std::regex(c.messages))) << result.err;
+  EXPECT_EQ(result.err.find('\r'), std::string::npos) << "a progress line although standard error is a pipe";
+  EXPECT_EQ(result.out, "");
+
+  std::vector<std::string> expectedNames;
+  for (const ExpectedFile &file : c.files) {
+    const std::string name = file.name;
+    expectedNames.push_back(name.substr(0, name.find('/')));
+    const std::string path = out + "/" + file.name;
+    if (file.input == nullptr) {
+      EXPECT_EQ(ReadWholeFile(path), kOldContent) << file.name;
+      continue;
+    }
+    const auto frame = DecodedInput(in + "/" + file.input);
+    ASSERT_NE(frame, nullptr) << file.input;
+    EXPECT_EQ(OutputPixels(path), DemoResult(*frame, file.settings)) << file.name;
+  }
+  std::sort(expectedNames.begin(), expectedNames.end());
+  EXPECT_EQ(FolderEntries(Out()), expectedNames);
+}
+
+constexpr DemoSettings kDemo{};
+const std::string kSummaryOfOne = "1 done, 0 skipped, 0 failed in [0-9.]+ s\n$";
+
+const CommandCase kCases[] = {
+    {"OneInputToNamedOutput",
+     {"IN/scene.bmp", "-o", "OUT/result.pgm"},
+     0,
+     kSummaryOfOne,
+     {{"result.pgm", "scene.bmp", kDemo}}},
+    {"OutputFormatFollowsTheEndingOfO",
+     {"IN/grey.pgm", "-o", "OUT/result.PNG"},
+     0,
+     kSummaryOfOne,
+     {{"result.PNG", "grey.pgm", kDemo}},
+     {},
+     "",
+     true},
+    {"OutputFolderSuffixAndBmp",
+     {"--output-dir", "OUT", "--suffix", "-b", "--format", "bmp", "IN/scene.bmp", "IN/grey.pgm", "IN/colour.ppm"},
+     0,
+     "3 done, 0 skipped, 0 failed",
+     {{"scene-b.bmp", "scene.bmp", kDemo}, {"grey-b.bmp", "grey.pgm", kDemo}, {"colour-b.bmp", "colour.ppm", kDemo}}},
+    {"MissingOutputFolderIsMade",
+     {"--output-dir", "OUT/new/deeper", "IN/grey.pgm"},
+     0,
+     kSummaryOfOne,
+     {{"new/deeper/grey_bin.pgm", "grey.pgm", kDemo}}},
+    {"PpmOutput",
+     {"--output-dir", "OUT", "--format", "ppm", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.ppm", "scene.bmp", kDemo}}},
+    {"PngOutput",
+     {"--output-dir", "OUT", "--format", "png", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.png", "scene.bmp", kDemo}},
+     {},
+     "",
+     true},
+    {"ThresholdMaskAndWeightedGrey",
+     {"--output-dir", "OUT", "--threshold", "100", "--open", "5", "--weighted-grey", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {100, false, 5, true}}}},
+    {"ThresholdExtremes",
+     {"--output-dir", "OUT", "--threshold", "255", "--open", "2", "IN/colour.ppm"},
+     0,
+     kSummaryOfOne,
+     {{"colour_bin.pgm", "colour.ppm", {255, false, 2, false}}}},
+    {"ThresholdZeroLargestMask",
+     {"--output-dir", "OUT", "--threshold", "0", "--open", "10", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 10, false}}}},
+    // The demo's operations refuse masks of 0 and 1 and leave the thresholded image.
+    {"MaskZeroIsNoOpening",
+     {"--output-dir", "OUT", "--open", "0", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {39, false, 0, false}}}},
+    {"MaskOneIsNoOpening",
+     {"--output-dir", "OUT", "--open", "1", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {39, false, 1, false}}}},
+    {"OtsuPrintsItsLevelWhenVerbose",
+     {"--jobs", "1", "--output-dir", "OUT", "--threshold", "otsu", "-v", "IN/scene.bmp", "IN/grey.pgm"},
+     0,
+     "scene.bmp -> .*scene_bin.pgm \\(Otsu threshold [0-9]+\\)\n(.|\n)*grey.pgm -> .*grey_bin.pgm \\(Otsu threshold",
+     {{"scene_bin.pgm", "scene.bmp", {0, true, 3, false}}, {"grey_bin.pgm", "grey.pgm", {0, true, 3, false}}}},
+    {"PngAndJpegInputs",
+     {"--output-dir", "OUT", "IN/scene.png", "IN/scene-grey.png", "IN/scene-16bit.png", "IN/scene-palette.png",
+      "IN/scene-alpha.png", "IN/scene-interlaced.png", "IN/scene-jpeg.jpg", "IN/scene-grey-jpeg.jpg"},
+     0,
+     "8 done, 0 skipped, 0 failed",
+     {{"scene_bin.pgm", "scene.png", kDemo},
+      {"scene-grey_bin.pgm", "scene-grey.png", kDemo},
+      {"scene-16bit_bin.pgm", "scene-16bit.png", kDemo},
+      {"scene-palette_bin.pgm", "scene-palette.png", kDemo},
+      {"scene-alpha_bin.pgm", "scene-alpha.png", kDemo},
+      {"scene-interlaced_bin.pgm", "scene-interlaced.png", kDemo},
+      {"scene-jpeg_bin.pgm", "scene-jpeg.jpg", kDemo},
+      {"scene-grey-jpeg_bin.pgm", "scene-grey-jpeg.jpg", kDemo}},
+     {},
+     "",
+     true},
+    {"ListFile",
+     {"--output-dir", "OUT", "--list", "IN/list.txt"},
+     0,
+     "2 done",
+     {{"scene_bin.pgm", "scene.bmp", kDemo}, {"grey_bin.pgm", "grey.pgm", kDemo}}},
+    {"ListFromStandardInputAfterArguments",
+     {"--output-dir", "OUT", "IN/colour.ppm", "--list", "-"},
+     0,
+     "2 done",
+     {{"colour_bin.pgm", "colour.ppm", kDemo}, {"grey_bin.pgm", "grey.pgm", kDemo}},
+     {},
+     "IN/grey.pgm\n"},
+    {"BadInputsAreNamedTheOthersDone",
+     {"--jobs", "1", "--output-dir", "OUT", "IN/missing.bmp", "IN/damaged.bmp", "IN/scene.bmp", "IN/notes.txt",
+      "IN/folder.bmp"},
+     1,
+     "missing.bmp: No such file or directory\n(.|\n)*damaged.bmp: not a BMP file the toolkit reads(.|\n)*"
+     "notes.txt: unknown image format(.|\n)*folder.bmp: is a folder\n(.|\n)*1 done, 0 skipped, 4 failed",
+     {{"scene_bin.pgm", "scene.bmp", kDemo}}},
+    {"ExistingOutputIsKept",
+     {"--output-dir", "OUT", "IN/scene.bmp", "IN/grey.pgm"},
+     1,
+     "scene.bmp: output .*scene_bin.pgm exists \\(--force replaces it, --skip-existing leaves it\\)\n"
+     "(.|\n)*1 done, 0 skipped, 1 failed",
+     {{"scene_bin.pgm", nullptr, {}}, {"grey_bin.pgm", "grey.pgm", kDemo}},
+     {"scene_bin.pgm"}},
+    {"SkipExisting",
+     {"--skip-existing", "--output-dir", "OUT", "IN/scene.bmp", "IN/grey.pgm"},
+     0,
+     "1 done, 1 skipped, 0 failed",
+     {{"scene_bin.pgm", nullptr, {}}, {"grey_bin.pgm", "grey.pgm", kDemo}},
+     {"scene_bin.pgm"}},
+    {"ForceReplaces",
+     {"--force", "--output-dir", "OUT", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", kDemo}},
+     {"scene_bin.pgm"}},
+    {"AnInputIsNeverReplaced",
+     {"--force", "--suffix", "", "OUT/taken.pgm"},
+     1,
+     "taken.pgm: its output .*taken.pgm is an input, never replaced\n(.|\n)*0 done, 0 skipped, 1 failed",
+     {{"taken.pgm", nullptr, {}}},
+     {"taken.pgm"}},
+    {"QuietPrintsOnlyErrors",
+     {"-q", "--output-dir", "OUT", "IN/scene.bmp", "IN/missing.pgm"},
+     1,
+     "^kivo-binarize: .*missing.pgm: No such file or directory\n$",
+     {{"scene_bin.pgm", "scene.bmp", kDemo}}},
+    {"OutputFolderUnderAFile",
+     {"--output-dir", "IN/notes.txt/sub", "IN/scene.bmp"},
+     1,
+     "notes.txt/sub: cannot create the output folder: (.|\n)*0 done, 0 skipped, 1 failed",
+     {}},
+    {"ShardBeyondTheListDoesNothing",
+     {"--shard", "3/3", "--output-dir", "OUT", "IN/scene.bmp", "IN/grey.pgm"},
+     0,
+     "0 done, 0 skipped, 0 failed",
+     {}},
+    // Usage errors: status 2, one message naming the option, nothing written.
+    {"ThresholdTooHigh",
+     {"--threshold", "256", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "^kivo-binarize: --threshold: expected a number from 0 to 255 or otsu, not '256'\n",
+     {}},
+    {"ThresholdNotANumber", {"--threshold", "3x", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--threshold: .*'3x'", {}},
+    {"ThresholdNegative", {"--threshold=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--threshold: .*'-1'", {}},
+    {"MaskTooLarge", {"--open", "11", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: Value 11 not in range", {}},
+    {"MaskNegative", {"--open=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: Value -1 not in range", {}},
+    {"UnknownFormat", {"--format", "gif", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--format: .*gif", {}},
+    {"NoJobs", {"--jobs", "0", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--jobs: Value 0 not in range", {}},
+    {"ShardZero", {"--shard", "0/3", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--shard: expected K/N", {}},
+    {"ShardAboveCount", {"--shard", "4/3", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--shard: .*'4/3'", {}},
+    {"ShardWithoutSlash", {"--shard", "2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--shard: .*'2'", {}},
+    {"ForceAndSkipExisting",
+     {"--force", "--skip-existing", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--skip-existing excludes --force",
+     {}},
+    {"OutputAndOutputFolder", {"-o", "OUT/a.pgm", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--output.*excludes", {}},
+    {"OneOutputForTwoInputs",
+     {"-o", "OUT/a.pgm", "IN/scene.bmp", "IN/grey.pgm"},
+     2,
+     "-o takes exactly one input; use --output-dir for several",
+     {}},
+    {"UnknownOutputEnding", {"-o", "OUT/a.gif", "IN/scene.bmp"}, 2, "-o: unknown ending of .*a.gif", {}},
+    {"OutputEndingAgainstFormat",
+     {"-o", "OUT/a.pgm", "--format", "bmp", "IN/scene.bmp"},
+     2,
+     "-o: the ending of .*a.pgm does not match --format bmp",
+     {}},
+    {"NoInputs", {"--output-dir", "OUT"}, 2, "no input files", {}},
+    {"UnknownOption", {"--colour", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--colour", {}},
+    {"MissingList",
+     {"--list", "IN/nothing.txt", "--output-dir", "OUT"},
+     2,
+     "--list: cannot read .*nothing.txt: No such file or directory",
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kCases), kivotest::CaseName());
+
+TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
+  const CommandResult help = RunCommand(kCommandAlone, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
+  for (const char *option : {"--output-dir", "--suffix", "--format", "--threshold", "--open", "--weighted-grey",
+                             "--list", "--jobs", "--shard", "--skip-existing", "--force", "--quiet", "--verbose"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const CommandResult version = RunCommand(kCommandAlone, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "kivo-binarize " KIVO_VERSION "\n");
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Runs a program as a child process and collects what it prints, for the
+// tests of the batch command.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct CommandResult {
+  int status = -1;  // exit status, or 128 + signal when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+struct CommandSetup {
+  std::string standardInput;     // written to the child's standard input, then closed
+  bool errorOnTerminal = false;  // standard error on a pseudo-terminal instead of a pipe
+  std::string workingDirectory;  // empty: the test's own
+  // Called with the child's process id once it runs, while its output is
+  // collected on another thread.
+  std::function<void(int pid)> whileRunning;
+};
+
+CommandResult RunCommand(const std::string &program, const std::vector<std::string> &arguments,
+                         const CommandSetup &setup = {});

@@ -1,0 +1,59 @@
+#pragma once
+// Shared by the tests of the batch command: the two builds of the command
+// (beside the plug-in, and alone), a folder of inputs made once, the
+// demo's pipeline by the toolkit's own operations as the reference, and
+// reading the outputs back.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kivo/image/RasterImage.h"
+#include "tests/cli/CommandRunner.h"
+#include "tests/image/ImageFileTestSupport.h"
+
+// The command in the demo's folder, beside the performance plug-in.
+inline const std::string kCommandWithPlugin = KIVO_BINARIZE_WITH_PLUGIN;
+// A copy of it in a folder without the plug-in.
+inline const std::string kCommandAlone = KIVO_BINARIZE_ALONE;
+
+struct DemoSettings {
+  int threshold = 39;
+  bool otsu = false;
+  int open = 3;
+  bool weighted = false;
+};
+
+// What the demo shows for frame: grey, threshold in place, erosion then
+// dilation, exactly as the demo calls them (mask sizes 0 and 1 included).
+Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings);
+
+// An input as the command should decode it: by the toolkit's reader for
+// BMP, PGM and PPM, by ImageMagick for PNG and JPEG. Null when it cannot.
+std::unique_ptr<CRasterImage> DecodedInput(const std::string &path);
+
+// The grey pixels of an output file, whatever its format; empty when it
+// cannot be read or is not grey (a PPM must have three equal channels).
+Bytes OutputPixels(const std::string &path);
+
+bool HaveImageMagick();
+// The standard output of a shell command; empty when it fails.
+std::string ShellOutput(const std::string &command);
+
+// Inputs made once for all tests: scene.bmp, grey.pgm, colour.ppm, PNG and
+// JPEG forms of the scene (when ImageMagick is installed), damaged.bmp,
+// notes.txt, folder.bmp (a folder) and list.txt.
+const std::filesystem::path &InputFolder();
+
+// Every test gets a fresh output folder.
+class CommandTest : public ImageFileTest {
+ protected:
+  std::filesystem::path Out() const { return folder / "out"; }
+  void SetUp() override {
+    ImageFileTest::SetUp();
+    std::filesystem::create_directory(Out());
+  }
+};
