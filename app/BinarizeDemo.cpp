@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "kivo/app/Stopwatch.h"
 #include "kivo/capture/BitmapCapture.h"
@@ -44,20 +46,37 @@ int CBinarizeDemo::Run() {
   return Run(capture);
 }
 
+// Allocated once, before the loop: a pass allocates nothing. They are
+// released in reverse order (eroded, result, frame).
+struct CBinarizeDemo::WorkingImages {
+  WorkingImages(int width, int height, ImageType type)
+      : frame(width, height, type, false), result(width, height, eGray8, false), eroded(width, height, eGray8, false) {}
+
+  CRasterImage frame;
+  CRasterImage result;
+  CRasterImage eroded;
+};
+
 int CBinarizeDemo::Run(CVideoCaptureInterface &capture) {
-  if (!capture.OpenCamera()) {
-    std::printf("error: could not open camera\n");
+  // A picture too large for the memory is bad input: loading it, or making
+  // the working images of its size, fails before any window exists.
+  std::unique_ptr<WorkingImages> images;
+  try {
+    if (!capture.OpenCamera()) {
+      std::printf("error: could not open camera\n");
+      return 1;
+    }
+    images = std::make_unique<WorkingImages>(capture.GetWidth(), capture.GetHeight(),
+                                             static_cast<ImageType>(capture.GetType()));
+  } catch (const std::bad_alloc &) {
+    std::printf("error: the camera image is too large for the memory\n");
     return 1;
   }
   const int width = capture.GetWidth();
   const int height = capture.GetHeight();
-  const ImageType type = static_cast<ImageType>(capture.GetType());
-
-  // Allocated once: a pass allocates nothing. They are released in reverse
-  // order (eroded, result, frame) when this scope ends.
-  CRasterImage frameImage(width, height, type, false);
-  CRasterImage resultImage(width, height, eGray8, false);
-  CRasterImage erodedImage(width, height, eGray8, false);
+  CRasterImage &frameImage = images->frame;
+  CRasterImage &resultImage = images->result;
+  CRasterImage &erodedImage = images->eroded;
   CRasterImage *frames[] = {&frameImage};
 
   // The handler comes first: it prepares the controls that the window creates.

@@ -17,7 +17,8 @@ class CBinarizeDemo : public CMainWindowEventInterface {
   CBinarizeDemo();
 
   // Runs the demo until its window is closed and returns 0; returns 1 at once,
-  // before any window exists, when "tool_scene.bmp" cannot be opened.
+  // before any window exists, when "tool_scene.bmp" cannot be opened or its
+  // picture does not fit in the memory.
   int Run();
 
   // The button flips between the result and the captured frame.
@@ -45,6 +46,8 @@ class CBinarizeDemo : public CMainWindowEventInterface {
     ShownLabel timeLabel;
     ShownLabel rateLabel;
   };
+
+  struct WorkingImages;
 
   DisplayWidgets AddWidgets(int imageWidth, int imageHeight);
   ShownLabel AddShownLabel(int x, int y, int width, int height, const char *text);

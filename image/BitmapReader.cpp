@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kHeaderBytes = 54;          // file header and the 40-byte information header
-constexpr int kColourTableBytes = 1024;   // 256 entries of 4 bytes in a classic 8-bit file
+constexpr int kHeaderBytes = 54;         // file header and the 40-byte information header
+constexpr int kColourTableBytes = 1024;  // 256 entries of 4 bytes in a classic 8-bit file
 
 std::uint32_t ReadU16(const unsigned char *bytes) { return bytes[0] | (std::uint32_t{bytes[1]} << 8); }
 
@@ -63,25 +63,31 @@ std::int64_t PixelDataStart(const BitmapHeader &header) {
   return header.fileBytesPerPixel == 1 ? kHeaderBytes + kColourTableBytes : kHeaderBytes;
 }
 
-// Turns the padded file rows into image rows, top row first, red first.
-void ConvertRows(const BitmapHeader &header, const unsigned char *fileRows, unsigned char *pixels) {
-  const std::int64_t width = header.width;
-  const std::int64_t imageStride = header.fileBytesPerPixel == 1 ? width : 3 * width;
-  for (std::int64_t y = 0; y < header.height; ++y) {
-    const std::int64_t fileRow = header.topDown ? y : header.height - 1 - y;
-    const unsigned char *source = fileRows + fileRow * header.rowStride;
-    unsigned char *target = pixels + y * imageStride;
-    if (header.fileBytesPerPixel == 1) {
-      std::memcpy(target, source, static_cast<std::size_t>(width));
-      continue;
-    }
-    for (std::int64_t x = 0; x < width; ++x) {
-      const unsigned char *pixel = source + x * header.fileBytesPerPixel;
-      target[3 * x] = pixel[2];
-      target[3 * x + 1] = pixel[1];
-      target[3 * x + 2] = pixel[0];
-    }
+// Turns one padded file row into its image row, red first.
+void ConvertRow(const BitmapHeader &header, const unsigned char *fileRow, unsigned char *imageRow) {
+  if (header.fileBytesPerPixel == 1) {
+    std::memcpy(imageRow, fileRow, static_cast<std::size_t>(header.width));
+    return;
   }
+  for (std::int64_t x = 0; x < header.width; ++x) {
+    const unsigned char *pixel = fileRow + x * header.fileBytesPerPixel;
+    imageRow[3 * x] = pixel[2];
+    imageRow[3 * x + 1] = pixel[1];
+    imageRow[3 * x + 2] = pixel[0];
+  }
+}
+
+// Reads the rows one at a time, in file order, each into its place in the
+// image: the file costs no memory beyond the image and one row.
+bool ReadRows(CFileBytes &file, const BitmapHeader &header, unsigned char *pixels) {
+  const std::int64_t imageStride = header.fileBytesPerPixel == 1 ? header.width : 3 * header.width;
+  const std::unique_ptr<unsigned char[]> fileRow(new unsigned char[static_cast<std::size_t>(header.rowStride)]);
+  for (std::int64_t fileRowIndex = 0; fileRowIndex < header.height; ++fileRowIndex) {
+    if (!file.ReadBlock(fileRow.get(), header.rowStride)) return false;
+    const std::int64_t y = header.topDown ? fileRowIndex : header.height - 1 - fileRowIndex;
+    ConvertRow(header, fileRow.get(), pixels + y * imageStride);
+  }
+  return true;
 }
 
 }  // namespace
@@ -105,11 +111,9 @@ bool CRasterImage::LoadBitmap(const char *fileName) {
   if (!file.SeekTo(PixelDataStart(header)) || !file.Holds(blockBytes)) return false;
 
   AllocatePixels();
-  const std::unique_ptr<unsigned char[]> fileRows(new unsigned char[static_cast<std::size_t>(blockBytes) + 1]);
-  if (!file.ReadBlock(fileRows.get(), blockBytes)) {
+  if (!ReadRows(file, header, pixels)) {
     FreePixels();
     return false;
   }
-  ConvertRows(header, fileRows.get(), pixels);
   return true;
 }

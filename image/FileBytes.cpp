@@ -1,6 +1,8 @@
 #include "kivo/image/FileBytes.h"
 
-CFileBytes::CFileBytes(const char *fileName) : file(std::fopen(fileName, "rb")), size(0), position(0) {
+#include "kivo/image/RegularFile.h"
+
+CFileBytes::CFileBytes(const char *fileName) : file(OpenRegularFileForReading(fileName)), size(0), position(0) {
   if (file == nullptr) return;
   // ftell fails for files that it cannot describe in a long (over 2 GiB on
   // 32-bit Windows) and for streams without a length; such files hold no

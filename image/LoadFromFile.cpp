@@ -2,6 +2,7 @@
 #include "kivo/image/RasterImage.h"
 
 bool CRasterImage::LoadFromFile(const char *fileName) {
+  if (fileName == nullptr) return false;  // no name, no extension
   switch (ImageFileFormatOf(fileName)) {
     case ImageFileFormat::eBitmap:
       return LoadBitmap(fileName);

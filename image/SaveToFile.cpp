@@ -6,6 +6,7 @@
 #include "kivo/image/ImageWriters.h"
 
 std::string UnwritableReason(const CRasterImage &image, const char *fileName) {
+  if (fileName == nullptr) return "no file name";
   const ImageFileFormat format = ImageFileFormatOf(fileName);
   if (format == ImageFileFormat::eUnknown) return "unknown file ending (expected .bmp, .pgm or .ppm)";
   if (image.pixels == nullptr) return "the image has no pixels";
@@ -43,6 +44,6 @@ bool SaveToFile(const CRasterImage &image, const char *fileName, ExistingTarget 
 bool SaveToFile(const CRasterImage &image, const char *fileName) {
   std::string failure;
   if (SaveToFile(image, fileName, ExistingTarget::eReplace, failure)) return true;
-  std::printf("error: cannot write %s: %s\n", fileName, failure.c_str());
+  std::printf("error: cannot write %s: %s\n", fileName != nullptr ? fileName : "(no name)", failure.c_str());
   return false;
 }

@@ -36,7 +36,6 @@ using MorphologyRowKernel = void (*)(const std::uint8_t *above, const std::uint8
 inline constexpr int kMorphologyScratchExtra = 2;
 
 struct KernelSet {
-  const char *name;
   ThresholdKernel threshold;
   GreyFromInterleavedKernel quarterGreyFromInterleaved;
   GreyFromInterleavedKernel weightedGreyFromInterleaved;

@@ -3,7 +3,6 @@
 namespace KivoPlugin::Avx2 {
 
 const KernelSet kKernels = {
-    "avx2",
     Threshold,
     QuarterGreyFromInterleaved,
     WeightedGreyFromInterleaved,

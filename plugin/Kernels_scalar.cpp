@@ -3,7 +3,6 @@
 namespace KivoPlugin::Scalar {
 
 const KernelSet kKernels = {
-    "scalar",
     Threshold,
     QuarterGreyFromInterleaved,
     WeightedGreyFromInterleaved,

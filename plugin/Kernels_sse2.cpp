@@ -3,7 +3,6 @@
 namespace KivoPlugin::Sse2 {
 
 const KernelSet kKernels = {
-    "sse2",
     Threshold,
     QuarterGreyFromInterleaved,
     WeightedGreyFromInterleaved,

@@ -153,8 +153,7 @@ void MorphologyRow(const std::uint8_t *above, const std::uint8_t *row, const std
   columns[-1] = 0, columns[width] = 0;
   if constexpr (!kErosion) columns[0] = 0, columns[width - 1] = 0;
   if (vectorEnd > 0)
-    ChainOfVectors<kErosion>(above, row, below, out, 0, vectorEnd, 0, columns[vectorEnd], !kErosion,
-                             !kErosion && vectorEnd == width);
+    ChainOfVectors<kErosion>(above, row, below, out, 0, vectorEnd, 0, columns[vectorEnd], !kErosion, false);
   if constexpr (kErosion)
     Scalar::AllThreeSet(columns, out, vectorEnd, width);
   else

@@ -1,12 +1,16 @@
+#include <cstddef>
 #include <cstring>
 
+#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/RegionClamp.h"
 
 void ImageProcessor::ClearImage(CRasterImage &image, const RegionOfInterest *region) {
+  // Clearing has no error line: a record it cannot work on is left alone.
+  if (!IsUsableImage(image)) return;
   if (region == nullptr) {
-    const int count = image.bytesPerPixel * image.width * image.height;
-    if (count > 0) std::memset(image.pixels, 0, count);
+    // A type without a layout has nothing to clear.
+    if (BytesPerPixelOf(image.type) != 0) std::memset(image.pixels, 0, static_cast<std::size_t>(PixelBytesOf(image)));
     return;
   }
   const ClampedRegion r = ClampRegion(*region, image.width, image.height);

@@ -102,10 +102,7 @@ bool PluginTook(const CRasterImage &input, CRasterImage &output, bool approximat
 void ImageProcessor::ConvertImage(const CRasterImage &input, CRasterImage &output, bool approximateGray,
                                   const RegionOfInterest *region) {
   if (PluginTook(input, output, approximateGray, region)) return;
-  if (input.width != output.width || input.height != output.height) {
-    PrintImageMismatch("ImageProcessor::ConvertImage");
-    return;
-  }
+  if (!SizesMatch(input, output, "ImageProcessor::ConvertImage")) return;
   if (input.type == output.type) {
     CopyImage(input, output, region, true);
     return;

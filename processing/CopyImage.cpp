@@ -1,25 +1,11 @@
-#include <cstdint>
-#include <cstdio>
+#include <cstddef>
 #include <cstring>
 
+#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/RegionClamp.h"
 
 namespace {
-
-// The region's size from its own bounds, in 64 bits: bounds at the ends of the
-// int range must not overflow.
-bool RegionFitsOutput(const RegionOfInterest &region, const CRasterImage &input, const CRasterImage &output) {
-  const std::int64_t regionWidth = std::int64_t{region.maxX} - region.minX + 1;
-  const std::int64_t regionHeight = std::int64_t{region.maxY} - region.minY + 1;
-  return regionWidth == output.width && regionHeight == output.height && input.type == output.type;
-}
-
-bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image) {
-  auto inside = [](int value, int size) { return value >= 0 && value <= size - 1; };
-  return inside(region.minX, image.width) && inside(region.maxX, image.width) && inside(region.minY, image.height) &&
-         inside(region.maxY, image.height);
-}
 
 // Copies the clamped region row by row. A full-size copy writes each row to
 // its own position; a cut-out copy packs the rows into an output of the
@@ -54,25 +40,17 @@ void CopyRegionRows(const CRasterImage &input, CRasterImage &output, const Clamp
 
 void ImageProcessor::CopyImage(const CRasterImage &input, CRasterImage &output, const RegionOfInterest *region,
                                bool fullSizeOutput) {
+  constexpr const char *kOperation = "ImageProcessor::CopyImage";
   const bool cutOut = region != nullptr && !fullSizeOutput;
-  if (cutOut && !RegionFitsOutput(*region, input, output)) {
-    std::printf("error: ROI and output image do not match for ImageProcessor::CopyImage\n");
-    return;
-  }
-  if (!cutOut && !input.IsCompatible(output)) {
-    std::printf("error: input and output image do not match for ImageProcessor::CopyImage\n");
-    return;
-  }
+  if (cutOut ? !RegionFitsOutput(*region, input, output, kOperation) : !LayoutsMatch(input, output, kOperation)) return;
   if (region == nullptr) {
-    const int count = input.bytesPerPixel * input.width * input.height;
     // memmove: a caller may copy an image onto a record over the same buffer.
-    if (count > 0) std::memmove(output.pixels, input.pixels, count);
+    // A type without a layout has nothing to copy.
+    if (BytesPerPixelOf(input.type) != 0)
+      std::memmove(output.pixels, input.pixels, static_cast<std::size_t>(PixelBytesOf(input)));
     return;
   }
-  if (cutOut && !RegionInsideImage(*region, input)) {
-    std::printf("error: ROI is out of image in ImageProcessor::CopyImage\n");
-    return;
-  }
+  if (cutOut && !RegionInsideImage(*region, input, kOperation)) return;
   const ClampedRegion clamped = ClampRegion(*region, input.width, input.height);
   if (!clamped.empty) CopyRegionRows(input, output, clamped, fullSizeOutput);
 }

@@ -1,11 +1,36 @@
 #pragma once
-// Checks shared by the operations, so that their messages cannot drift apart.
+// The checks that the operations make before they write anything, and the
+// one place that prints their error lines, so that the texts cannot drift
+// apart. Each check that fails prints its line for the named operation and
+// returns false.
+
+#include <cstdint>
 
 #include "kivo/image/RasterImage.h"
 
-// Prints "error: input and output image do not match for <operation>\n".
-void PrintImageMismatch(const char *operation);
+// A record the operations can work on: it has pixels, its width and height
+// are not negative, its bytesPerPixel is that of its type (a type outside the
+// three has no layout, and no operation writes one), and its byte count fits
+// the data model's 31 bits. Records left by a failed load, or filled in by
+// hand, fail here instead of sending an operation past their buffer.
+bool IsUsableImage(const CRasterImage &image);
 
-// True when both images have equal width, height and type and that type is
-// eGray8; otherwise prints the mismatch line for operation and returns false.
+// bytesPerPixel * width * height of a usable image, computed without overflow.
+std::int64_t PixelBytesOf(const CRasterImage &image);
+
+// Both images usable, of equal width and height.
+bool SizesMatch(const CRasterImage &input, const CRasterImage &output, const char *operation);
+// Both images usable, of equal width, height and type.
+bool LayoutsMatch(const CRasterImage &input, const CRasterImage &output, const char *operation);
+// Both images usable, of equal width and height, and both eGray8.
 bool GreyImagesMatch(const CRasterImage &input, const CRasterImage &output, const char *operation);
+
+// A cut-out copy: both images usable, the region's size (from its own bounds)
+// that of output and the types equal; prints the ROI mismatch line otherwise.
+bool RegionFitsOutput(const RegionOfInterest &region, const CRasterImage &input, const CRasterImage &output,
+                      const char *operation);
+// Every bound of the region inside image; prints the ROI out-of-image line.
+bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image, const char *operation);
+
+// A mask size of at least 2; prints the mask-size line otherwise.
+bool MaskSizeAccepted(int maskSize, const char *operation);

@@ -33,12 +33,40 @@ std::wstring LoadablePath(const std::wstring &path) {
   return L"\\\\?\\" + path;
 }
 
+// The path with every symbolic link resolved, as the Linux build gets it from
+// /proc/self/exe: a program started through a link loads the library beside
+// the program itself. The path of the opened file as the system names it
+// (under Wine, the real Unix path seen as a Windows one); the path as given
+// when the file cannot be opened or named.
+std::wstring ResolvedPath(const std::wstring &path) {
+  const HANDLE file = CreateFileW(LoadablePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring resolved(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(file, resolved.data(), static_cast<DWORD>(resolved.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    // A result that does not fit gives the size it needs, its zero included.
+    if (length == 0 || length > kLongestPath) {
+      resolved.clear();
+      break;
+    }
+    if (length < resolved.size()) {
+      resolved.resize(length);
+      break;
+    }
+    resolved.resize(length);
+  }
+  CloseHandle(file);
+  return resolved.empty() ? path : resolved;
+}
+
 }  // namespace
 
 const char *const PluginLibrary::kFileName = "KivoPerformanceLib.dll";
 
 void *PluginLibrary::OpenBesideExecutable(const char *fileName) {
-  const std::wstring executable = ExecutablePath();
+  const std::wstring executable = ResolvedPath(ExecutablePath());
   const std::size_t separator = executable.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return nullptr;
   // A full path: the loader then takes that file and searches no directory.

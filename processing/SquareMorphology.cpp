@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/MorphologyScan.h"
@@ -10,10 +8,7 @@ namespace {
 // without writing anything when a check fails.
 void RunSquare(MorphologyKind kind, const CRasterImage &input, CRasterImage &output, int maskSize,
                const RegionOfInterest *region, const char *operation) {
-  if (maskSize < 2) {
-    std::printf("error: mask size is too small for %s\n", operation);
-    return;
-  }
+  if (!MaskSizeAccepted(maskSize, operation)) return;
   if (!GreyImagesMatch(input, output, operation)) return;
   const int r = (maskSize - 1) / 2;  // an even size acts as the odd size below it
   RunMorphology(kind, input, output, region, r, MorphologyScanRectangle(region, input.width, input.height, r));

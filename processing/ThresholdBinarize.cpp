@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdint>
 
 #include "kivo/processing/ImageChecks.h"
@@ -16,10 +17,11 @@ bool PluginTook(const CRasterImage &input, CRasterImage &output, unsigned char t
 void ImageProcessor::ThresholdBinarize(const CRasterImage &input, CRasterImage &output, unsigned char threshold) {
   if (PluginTook(input, output, threshold)) return;
   if (!GreyImagesMatch(input, output, "ImageProcessor::ThresholdBinarize")) return;
-  const int count = input.width * input.height;
+  // The checks have shown that the count fits the data model's 31 bits.
+  const std::size_t count = static_cast<std::size_t>(input.width) * static_cast<std::size_t>(input.height);
   // One flat pass: grey rows follow each other without gaps. Each byte is read
   // before the byte at the same index is written, so in place needs no copy.
   const std::uint8_t *in = input.pixels;
   std::uint8_t *out = output.pixels;
-  for (int i = 0; i < count; ++i) out[i] = in[i] >= threshold ? 255 : 0;
+  for (std::size_t i = 0; i < count; ++i) out[i] = in[i] >= threshold ? 255 : 0;
 }

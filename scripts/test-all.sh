@@ -2,9 +2,10 @@
 # Checks the formatting, then builds and runs every test of every
 # configuration with warnings as errors: native Linux, the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit and 64-bit
-# Windows builds under Wine on an Xvfb display. Installs what is missing
+# Windows builds under Wine on an Xvfb display; last the fuzz targets, a
+# minute each (KIVO_FUZZ_SECONDS), 64-bit and 32-bit. Installs what is missing
 # first (--no-install, or KIVO_SKIP_INSTALL=1, skips that check).
-# Single steps can be named: scripts/test-all.sh native win32 (or format).
+# Single steps can be named: scripts/test-all.sh native win32 (or format, fuzz).
 # KIVO_JOBS sets the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ for argument in "$@"; do
     *) steps+=("$argument") ;;
   esac
 done
-[ ${#steps[@]} -gt 0 ] || steps=(format native asan win32 win64)
+[ ${#steps[@]} -gt 0 ] || steps=(format native asan win32 win64 fuzz)
 
 bash scripts/install-deps.sh
 jobs=${KIVO_JOBS:-$(nproc)}
@@ -25,6 +26,11 @@ for step in "${steps[@]}"; do
   if [ "$step" = format ]; then
     echo "== format: check"
     scripts/check-format.sh
+    continue
+  fi
+  if [ "$step" = fuzz ]; then
+    echo "== fuzz: build and run every target"
+    scripts/run-fuzzers.sh "${KIVO_FUZZ_SECONDS:-60}" --32
     continue
   fi
   echo "== $step: configure and build"

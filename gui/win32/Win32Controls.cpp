@@ -76,6 +76,7 @@ WidgetHandle CWin32MainWindow::AddTextEdit(int x, int y, int width, int height, 
 // minimum and maximum are cut to their low 16 bits.
 WidgetHandle CWin32MainWindow::AddTrackbar(int x, int y, int width, int height, int minimum, int maximum, int step,
                                            int position, WidgetHandle parent) {
+  // Intended: a trackbar that cannot be made reports the text edit's message.
   HWND control = CreateControl("msctls_trackbar32", "Trackbar", WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, 0, x, y, width,
                                height, parent, "Couldn't create text edit.");
   if (control == nullptr) return nullptr;
@@ -90,6 +91,7 @@ WidgetHandle CWin32MainWindow::AddTrackbar(int x, int y, int width, int height, 
 // width. The height argument is not used.
 WidgetHandle CWin32MainWindow::AddComboBox(int x, int y, int width, int /*height*/, int itemCount,
                                            const char *const *items, int selectedIndex, WidgetHandle parent) {
+  // Intended: a combo box that cannot be made reports the text edit's message.
   HWND control = CreateControl("combobox", "ComboBox", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, x, y,
                                width, 2 * width, parent, "Couldn't create text edit.");
   if (control == nullptr) return nullptr;

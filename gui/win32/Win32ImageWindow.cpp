@@ -69,10 +69,21 @@ void DropDibSection(CWin32ImageWindow &imageWindow) {
   imageWindow.dibHeight = 0;
 }
 
+// Shows a failure to make the bitmap once for a size: SetImage runs on every
+// frame, and a box per frame would never let the user close the program.
+void ReportBitmapFailure(CWin32ImageWindow &imageWindow, int width, int height, const char *text) {
+  if (imageWindow.bitmapFailureShown && imageWindow.failedWidth == width && imageWindow.failedHeight == height) return;
+  ShowCreationFailure(text);
+  imageWindow.bitmapFailureShown = true;
+  imageWindow.failedWidth = width;
+  imageWindow.failedHeight = height;
+}
+
 // Replaces the DIB section by one of width by height pixels, selected into
 // the memory DC, with a clean copy of the same size. On failure the window is
 // left without a DIB section (sizes 0), so that it paints nothing, starts no
-// selection, and the next SetImage tries again.
+// selection, and the next SetImage tries again (reporting a failure again
+// only for another size, or after a success).
 bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
   DropDibSection(imageWindow);
 
@@ -99,14 +110,14 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
     dibSection = CreateDIBSection(imageWindow.windowDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (dibSection == nullptr || bits == nullptr) {
     if (dibSection != nullptr) DeleteObject(dibSection);
-    ShowCreationFailure("Couldn't create DIB.");
+    ReportBitmapFailure(imageWindow, width, height, "Couldn't create DIB.");
     return false;
   }
 
   HBITMAP previousBitmap = static_cast<HBITMAP>(SelectObject(imageWindow.memoryDC, dibSection));
   if (previousBitmap == nullptr) {
     DeleteObject(dibSection);
-    ShowCreationFailure("Couldn't Select Object.");
+    ReportBitmapFailure(imageWindow, width, height, "Couldn't Select Object.");
     return false;
   }
 
@@ -115,6 +126,7 @@ bool MakeDibSection(CWin32ImageWindow &imageWindow, int width, int height) {
   imageWindow.dibBits = static_cast<unsigned char *>(bits);
   imageWindow.dibWidth = width;
   imageWindow.dibHeight = height;
+  imageWindow.bitmapFailureShown = false;
   imageWindow.displayCopy = std::make_unique<unsigned char[]>(DibBytes(imageWindow));
   return true;
 }
@@ -186,6 +198,8 @@ WidgetHandle CWin32MainWindow::AddImageWindow(int x, int y, int width, int heigh
   }
   SetWindowPos(imageWindow->windowHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
+  // Intended: a failure from here on keeps the child window (and below, the
+  // device context); they belong to no widget, and their messages find none.
   imageWindow->windowDC = GetDC(imageWindow->windowHandle);
   if (imageWindow->windowDC == nullptr) {
     ShowCreationFailure("Couldn't create device context.");

@@ -24,7 +24,7 @@ bool RegisterWindowClass(const char *name, UINT style, HBRUSH background, HINSTA
   windowClass.style = style;
   windowClass.lpfnWndProc = CWin32MainWindow::WindowProc;
   windowClass.cbClsExtra = 0;
-  windowClass.cbWndExtra = 8;
+  windowClass.cbWndExtra = 8;  // intended: 8 bytes that nothing uses; the object sits in the user data
   windowClass.hInstance = module;
   windowClass.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);

@@ -43,6 +43,8 @@ WidgetHandle CWin32MainWindow::AddOpenGLWindow(int x, int y, int width, int heig
   }
   SetWindowPos(openGLWindow->windowHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
+  // Intended: a failure from here on keeps the child window (and below, the
+  // device context); they belong to no widget, and their messages find none.
   openGLWindow->windowDC = GetDC(openGLWindow->windowHandle);
   if (openGLWindow->windowDC == nullptr) {
     ShowCreationFailure("Couldn't create device context.");

@@ -40,6 +40,10 @@ struct CWin32ImageWindow : CWin32Widget {
   // without converting it again.
   std::unique_ptr<unsigned char[]> shownSource;
   std::int32_t shownSourceType = -1;
+  // The size for which making the bitmap last failed and was reported; it is
+  // not reported again until the size changes or a bitmap is made.
+  bool bitmapFailureShown = false;
+  std::int32_t failedWidth = 0, failedHeight = 0;
   bool selecting = false;
   std::int32_t startX = 0, startY = 0;
   std::int32_t currentX = 0, currentY = 0;

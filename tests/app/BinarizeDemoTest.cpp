@@ -14,6 +14,7 @@
 #include "kivo/app/BinarizeDemo.h"
 #include "kivo/capture/BitmapCapture.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/app/AllocationBudget.h"
 #include "tests/app/ScriptedWindowSystem.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/ImageBuffers.h"
@@ -99,7 +100,9 @@ class CFailingCapture : public CVideoCaptureInterface {
   int GetNumberOfCameras() override { return source.GetNumberOfCameras(); }
 
  private:
-  static void Log(const char *what) { CScriptedWindowSystem::Instance().Record({what, nullptr, nullptr, {}, "", nullptr}); }
+  static void Log(const char *what) {
+    CScriptedWindowSystem::Instance().Record({what, nullptr, nullptr, {}, "", nullptr});
+  }
   CBitmapCapture source;
   int failAt;
   int frames = 0;
@@ -207,8 +210,8 @@ TEST_F(BinarizeDemoTest, PassWritesTheFourLabelsThenShowsTheImage) {
   EXPECT_EQ(pass[2].rfind("SetText #6 '", 0), 0u) << pass[2];
   EXPECT_EQ(pass[3].rfind("SetText #7 '", 0), 0u) << pass[3];
   EXPECT_EQ(pass[4], "SetImage #0");
-  EXPECT_EQ(pass.size() + 1, static_cast<size_t>(std::find(firstPump + 1, calls.end(), "ProcessEventsAndGetExit") -
-                                                 firstPump));
+  EXPECT_EQ(pass.size() + 1,
+            static_cast<size_t>(std::find(firstPump + 1, calls.end(), "ProcessEventsAndGetExit") - firstPump));
   EXPECT_EQ(calls.back(), "~ApplicationHandler");
   EXPECT_EQ(Window().ShownImages().size(), 2u);
 }
@@ -298,8 +301,8 @@ TEST_F(BinarizeDemoTest, EventsOfOtherWidgetsChangeNothing) {
   std::vector<ScriptedEvent> others;
   for (int widget : {kImageWindow, kThresholdLabel, kOpenSizeLabel, kToggleButton, kTimeLabel, kRateLabel})
     others.push_back({ScriptedEvent::eValueChanged, widget, 200});
-  for (int widget : {kImageWindow, kThresholdLabel, kThresholdTrackbar, kOpenSizeLabel, kOpenSizeTrackbar, kTimeLabel,
-                     kRateLabel})
+  for (int widget :
+       {kImageWindow, kThresholdLabel, kThresholdTrackbar, kOpenSizeLabel, kOpenSizeTrackbar, kTimeLabel, kRateLabel})
     others.push_back({ScriptedEvent::eButtonPushed, widget, 0});
   others.push_back({ScriptedEvent::eValueChanged, -1, 7});  // a null handle
   others.push_back({ScriptedEvent::eButtonPushed, -1, 0});
@@ -310,21 +313,27 @@ TEST_F(BinarizeDemoTest, EventsOfOtherWidgetsChangeNothing) {
   EXPECT_EQ(TextsAtPump(1)[kToggleButton], "Show Original");
   EXPECT_EQ(ShownAfterPass(1).pixels, ExpectedResult(scene, 39, 3));
   const std::vector<std::string> calls = Calls();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string &c) { return c.rfind("SetText #5", 0) == 0; }),
-            0);
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const std::string &c) { return c.rfind("SetText #5", 0) == 0; }), 0);
 }
 
 struct SettingCase {
   const char *name;
   int threshold;  // the value the trackbar reports
   int openSize;
-  int repeats;    // how often each value is reported in a row
+  int repeats;  // how often each value is reported in a row
 };
 
 const SettingCase kSettingCases[] = {
-    {"DefaultsReportedAgain", 39, 3, 3}, {"Threshold0", 0, 3, 1},        {"Threshold255", 255, 3, 1},
-    {"Threshold128OpenSize5", 128, 5, 1}, {"OpenSize0", 39, 0, 1},        {"OpenSize1", 39, 1, 2},
-    {"OpenSize2", 39, 2, 1},              {"OpenSize10", 39, 10, 1},      {"ThresholdBeyondAByte", 300, 3, 1},
+    {"DefaultsReportedAgain", 39, 3, 3},
+    {"Threshold0", 0, 3, 1},
+    {"Threshold255", 255, 3, 1},
+    {"Threshold128OpenSize5", 128, 5, 1},
+    {"OpenSize0", 39, 0, 1},
+    {"OpenSize1", 39, 1, 2},
+    {"OpenSize2", 39, 2, 1},
+    {"OpenSize10", 39, 10, 1},
+    {"ThresholdBeyondAByte", 300, 3, 1},
 };
 
 class DemoSettingTest : public BinarizeDemoTest, public ::testing::WithParamInterface<SettingCase> {};
@@ -384,8 +393,16 @@ TEST_F(BinarizeDemoTest, FailedCaptureEndsTheLoopAndTearsDown) {
   calls.erase(calls.begin(), firstPump);
   std::erase_if(calls, [](const std::string &c) { return c.rfind("SetText", 0) == 0; });
   const std::vector<std::string> expected = {
-      "ProcessEventsAndGetExit", "CaptureImage", "SetImage #0",         "ProcessEventsAndGetExit", "CaptureImage",
-      "SetImage #0",             "ProcessEventsAndGetExit", "CaptureImage", "~ApplicationHandler", "~Capture",
+      "ProcessEventsAndGetExit",
+      "CaptureImage",
+      "SetImage #0",
+      "ProcessEventsAndGetExit",
+      "CaptureImage",
+      "SetImage #0",
+      "ProcessEventsAndGetExit",
+      "CaptureImage",
+      "~ApplicationHandler",
+      "~Capture",
   };
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(Window().ShownImages().size(), 2u);
@@ -422,6 +439,59 @@ TEST_F(BinarizeDemoTest, GreySourceIsShownAsItIs) {
   EXPECT_EQ(ShownAfterPass(2).type, eGray8);
   EXPECT_EQ(ShownAfterPass(2).pixels, pixels);
 }
+
+// A scene too large for the memory: one line naming the cause and status 1,
+// before any window exists, whether the picture itself cannot be held or the
+// working images of its size no longer fit.
+struct TooLargeCase {
+  const char *name;
+  std::size_t budget;  // bytes that array allocations may take during the run
+};
+
+constexpr int kLargeWidth = 600, kLargeHeight = 400;
+constexpr std::size_t kLargePixels = std::size_t{kLargeWidth} * kLargeHeight;
+
+const TooLargeCase kTooLargeCases[] = {
+    {"PictureDoesNotFit", kLargePixels},
+    // The picture and its planar copy fit; the colour frame image does not.
+    {"WorkingImagesDoNotFit", 2 * (3 * kLargePixels + 1) + 3 * kLargeWidth + 4096},
+};
+
+class DemoTooLargeTest : public BinarizeDemoTest, public ::testing::WithParamInterface<TooLargeCase> {};
+
+TEST_P(DemoTooLargeTest, EndsWithOneLineAndStatusOneBeforeAnyWindow) {
+  // A 24-bit bottom-up scene whose rows (no padding at this width) are all 0.
+  Bytes header(54, 0);
+  auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) header[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  };
+  header[0] = 'B', header[1] = 'M';
+  put32(10, 54), put32(14, 40), put32(18, kLargeWidth), put32(22, kLargeHeight);
+  header[26] = 1, header[28] = 24;
+  {
+    std::ofstream file("tool_scene.bmp", std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(header.data()), static_cast<std::streamsize>(header.size()));
+  }
+  fs::resize_file("tool_scene.bmp", 54 + 3 * kLargePixels);
+
+  CScriptedWindowSystem::Instance().Reset({Idle(), Exit()});
+  ::testing::internal::CaptureStdout();
+  int status = -1, refusals = 0;
+  {
+    CAllocationBudget budget(GetParam().budget);
+    status = demo.Run();
+    refusals = budget.Refusals();
+  }
+  const std::string output = WithoutCarriageReturns(::testing::internal::GetCapturedStdout());
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output, "error: the camera image is too large for the memory\n");
+  EXPECT_EQ(refusals, 1) << "the budget stopped the run";
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(CScriptedWindowSystem::Instance().LiveWindows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DemoTooLargeTest, ::testing::ValuesIn(kTooLargeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct TimingCase {
   const char *name;

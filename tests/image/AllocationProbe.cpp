@@ -10,6 +10,7 @@ bool armed = false;
 int count = 0;
 std::size_t firstSize = 0;
 std::size_t largestSize = 0;
+std::size_t totalSize = 0;
 
 }  // namespace
 
@@ -17,6 +18,7 @@ CArrayAllocationProbe::CArrayAllocationProbe() {
   count = 0;
   firstSize = 0;
   largestSize = 0;
+  totalSize = 0;
   armed = true;
 }
 
@@ -25,6 +27,7 @@ CArrayAllocationProbe::~CArrayAllocationProbe() { armed = false; }
 int CArrayAllocationProbe::Count() const { return count; }
 std::size_t CArrayAllocationProbe::FirstSize() const { return firstSize; }
 std::size_t CArrayAllocationProbe::LargestSize() const { return largestSize; }
+std::size_t CArrayAllocationProbe::TotalSize() const { return totalSize; }
 
 // Array new and delete of the whole test program, on malloc and free so that
 // the sanitizer still checks every access to the buffers.
@@ -32,6 +35,7 @@ void *operator new[](std::size_t size) {
   if (armed) {
     if (count == 0) firstSize = size;
     if (size > largestSize) largestSize = size;
+    totalSize += size;
     ++count;
   }
   if (void *memory = std::malloc(size == 0 ? 1 : size)) return memory;

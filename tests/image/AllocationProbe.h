@@ -16,4 +16,5 @@ class CArrayAllocationProbe {
   int Count() const;
   std::size_t FirstSize() const;  // 0 when nothing was allocated
   std::size_t LargestSize() const;
+  std::size_t TotalSize() const;  // all requests added up
 };

@@ -30,9 +30,15 @@ TEST_P(LoadFromFileName, PicksTheReaderByTheLastFourCharacters) {
   const NameCase &c = GetParam();
   std::string path;
   switch (c.content) {
-    case NameCase::kBitmap: path = WriteFile(c.fileName, ValidBitmap()); break;
-    case NameCase::kGreyPnm: path = WriteFile(c.fileName, kGreyPnm); break;
-    case NameCase::kColourPnm: path = WriteFile(c.fileName, kColourPnm); break;
+    case NameCase::kBitmap:
+      path = WriteFile(c.fileName, ValidBitmap());
+      break;
+    case NameCase::kGreyPnm:
+      path = WriteFile(c.fileName, kGreyPnm);
+      break;
+    case NameCase::kColourPnm:
+      path = WriteFile(c.fileName, kColourPnm);
+      break;
   }
   CRasterImage image;
   MakeOld(image);
@@ -92,5 +98,21 @@ INSTANTIATE_TEST_SUITE_P(Names, LoadFromFileUnknown,
                            }
                            return name;
                          });
+
+// No name at all is refused like a name without an extension; the two
+// readers refuse it too, having released the old buffer as every load does.
+TEST(LoadFromNoName, NullIsRefused) {
+  CRasterImage image;
+  MakeOld(image);
+  unsigned char *const buffer = image.pixels;
+  EXPECT_FALSE(image.LoadFromFile(nullptr));
+  EXPECT_EQ(image.pixels, buffer);
+  EXPECT_EQ(LayoutOf(image), kOldLayout);
+  EXPECT_FALSE(image.LoadBitmap(nullptr));
+  EXPECT_EQ(image.pixels, nullptr);
+  EXPECT_EQ(LayoutOf(image), kOldLayout);
+  EXPECT_FALSE(image.LoadPnm(nullptr));
+  EXPECT_EQ(image.pixels, nullptr);
+}
 
 }  // namespace

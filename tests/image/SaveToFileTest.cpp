@@ -206,3 +206,11 @@ TEST_F(ImageFileTest, FolderAtTheTargetNameIsNotReplaced) {
 }
 
 }  // namespace
+
+TEST_F(ImageFileTest, NullFileNameIsRefusedWithOneLine) {
+  const auto image = RandomImage(4, 4, eGray8, 7);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(SaveToFile(*image, nullptr));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "error: cannot write (no name): no file name\n");
+  EXPECT_TRUE(FolderEntries(folder).empty());
+}

@@ -524,6 +524,28 @@ TEST_F(ImageWindowTest, ImageWithoutBitmapReportsAndTheNextImageTriesAgain) {
   ExpectBitmapHoldsPlainPicture();
 }
 
+// SetImage runs on every frame: a bitmap that cannot be made is reported once
+// for its size, again only for another size or after a bitmap was made, and
+// the program goes on.
+TEST_F(ImageWindowTest, BitmapFailureIsReportedOncePerSize) {
+  static unsigned char onePixel[3];
+  CRasterImage huge(100000, 100000, eGray8, true), empty(0, 5, eGray8, true);
+  huge.pixels = empty.pixels = onePixel;  // never read: no bitmap exists to convert into
+  auto showRepeatedly = [&](const CRasterImage &picture, int times) {
+    for (int i = 0; i < times; ++i) EXPECT_FALSE(window->SetImage(image, picture));
+    return TakeMessageBoxes();
+  };
+  const auto once = ElementsAre(CreationFailure("Couldn't create DIB."));
+  EXPECT_THAT(showRepeatedly(huge, 5), once);
+  EXPECT_THAT(showRepeatedly(huge, 3), IsEmpty());
+  EXPECT_THAT(showRepeatedly(empty, 3), once) << "another size";
+  EXPECT_THAT(showRepeatedly(huge, 2), once) << "the first size again, after another";
+  SetPlainPicture();
+  EXPECT_THAT(showRepeatedly(huge, 2), once) << "after a bitmap was made";
+  SetPlainPicture();
+  ExpectBitmapHoldsPlainPicture();
+}
+
 // A bitmap cannot be selected into a device context of the display; with
 // the window's own context in place of the memory one the selection fails.
 TEST_F(ImageWindowTest, BitmapThatCannotBeSelectedIsDeletedAndTheNextImageTriesAgain) {
@@ -535,6 +557,8 @@ TEST_F(ImageWindowTest, BitmapThatCannotBeSelectedIsDeletedAndTheNextImageTriesA
     BitmapDeletionWatch watch(record.windowDC);
     EXPECT_FALSE(window->SetImage(image, *picture));
     EXPECT_EQ(watch.deletions, 1) << "the bitmap that was made is not left behind";
+    EXPECT_FALSE(window->SetImage(image, *picture));  // reported once for the size
+    EXPECT_EQ(watch.deletions, 2);
   }
   record.memoryDC = memoryDC;
   EXPECT_THAT(TakeMessageBoxes(), ElementsAre(CreationFailure("Couldn't Select Object.")));
