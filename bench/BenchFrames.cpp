@@ -32,9 +32,10 @@ void ScaleInterleaved(const CRasterImage &source, CRasterImage &target) {
   }
 }
 
-// Every pixel black or white at random, all three channels alike.
-void FillRandomBlackAndWhite(CRasterImage &frame, std::mt19937 &rng) {
-  std::bernoulli_distribution white(0.5);
+// Every pixel black or white at random, white with the given share, all
+// three channels alike.
+void FillNoise(CRasterImage &frame, double whiteShare, std::mt19937 &rng) {
+  std::bernoulli_distribution white(whiteShare);
   for (int i = 0; i < frame.width * frame.height; ++i) std::memset(frame.pixels + 3 * i, white(rng) ? 255 : 0, 3);
 }
 
@@ -48,15 +49,17 @@ BenchFrame MakeBenchFrame(const std::string &kind, const FrameSize &size, std::u
   b.eroded = grey();
   b.grey = grey();
   b.binary = grey();
+  b.erodedBinary = grey();
   b.scratch = grey();
-  b.frameCopy = std::make_unique<CRasterImage>(*b.frame, false);
+  b.greyCopy = grey();
   // The single operations' inputs: the pipeline's own intermediate images.
   ImageProcessor::ConvertImage(*b.frame, *b.grey, true);
   ImageProcessor::ThresholdBinarize(*b.grey, *b.binary, 39);
-  ImageProcessor::Erode(*b.binary, *b.eroded, 3);
+  ImageProcessor::Erode(*b.binary, *b.erodedBinary, 3);
   std::memset(b.result->pixels, 0, static_cast<std::size_t>(size.Pixels()));
+  std::memset(b.eroded->pixels, 0, static_cast<std::size_t>(size.Pixels()));
   std::memset(b.scratch->pixels, 0, static_cast<std::size_t>(size.Pixels()));
-  std::memset(b.frameCopy->pixels, 0, static_cast<std::size_t>(3 * size.Pixels()));
+  std::memset(b.greyCopy->pixels, 0, static_cast<std::size_t>(size.Pixels()));
   return b;
 }
 
@@ -66,17 +69,16 @@ std::vector<BenchFrame> MakeBenchFrames(const char *sceneFile) {
   std::vector<BenchFrame> frames;
   CRasterImage scene;
   if (!scene.LoadFromFile(sceneFile) || scene.type != eRGB24Interleaved) return frames;
-  for (const FrameSize &size : kFrameSizes) {
-    auto frame = std::make_unique<CRasterImage>(size.width, size.height, eRGB24Interleaved);
-    ScaleInterleaved(scene, *frame);
-    frames.push_back(MakeBenchFrame("scene", size, std::move(frame)));
-  }
   std::mt19937 rng(1234);
-  for (const FrameSize &size : kFrameSizes) {
-    auto frame = std::make_unique<CRasterImage>(size.width, size.height, eRGB24Interleaved);
-    FillRandomBlackAndWhite(*frame, rng);
-    frames.push_back(MakeBenchFrame("random", size, std::move(frame)));
-  }
+  for (const FrameKind &kind : kFrameKinds)
+    for (const FrameSize &size : kFrameSizes) {
+      auto frame = std::make_unique<CRasterImage>(size.width, size.height, eRGB24Interleaved);
+      if (kind.whiteShare < 0)
+        ScaleInterleaved(scene, *frame);
+      else
+        FillNoise(*frame, kind.whiteShare, rng);
+      frames.push_back(MakeBenchFrame(kind.name, size, std::move(frame)));
+    }
   return frames;
 }
 

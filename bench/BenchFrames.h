@@ -1,7 +1,9 @@
 #pragma once
 // The frames the benchmarks work on: the demo's scene scaled to each size,
-// and random black-and-white frames of the same sizes, each with the demo's
-// working images and the intermediate images of the single operations.
+// black-and-white noise at the densities where the built-in scans are
+// slowest, and all-black and all-white frames, each at every size with the
+// demo's working images and the intermediate images of the single
+// operations. Everything is allocated here, once, before any timing.
 
 #include <memory>
 #include <string>
@@ -19,8 +21,17 @@ struct FrameSize {
 
 inline const FrameSize kFrameSizes[] = {{640, 480}, {1920, 1080}, {4096, 3072}};
 
+struct FrameKind {
+  const char *name;
+  double whiteShare;  // share of white pixels; -1 for the scene
+};
+
+inline constexpr FrameKind kFrameKinds[] = {
+    {"scene", -1}, {"noise50", 0.5}, {"noise90", 0.9}, {"noise92.6", 0.926}, {"black", 0}, {"white", 1},
+};
+
 struct BenchFrame {
-  std::string kind;  // "scene" or "random"
+  std::string kind;  // a FrameKind's name
   FrameSize size;
   std::unique_ptr<CRasterImage> frame;  // interleaved colour, as the demo captures it
   // The demo's two working images.
@@ -29,13 +40,13 @@ struct BenchFrame {
   // Inputs and outputs of the single operations, from one run of the pipeline.
   std::unique_ptr<CRasterImage> grey;
   std::unique_ptr<CRasterImage> binary;
+  std::unique_ptr<CRasterImage> erodedBinary;  // the input of the opening's dilation
   std::unique_ptr<CRasterImage> scratch;
-  std::unique_ptr<CRasterImage> frameCopy;  // target of the memcpy reference
+  std::unique_ptr<CRasterImage> greyCopy;  // target of the memset and memcpy references
 };
 
-// The scene read from sceneFile and scaled (bilinear) to each size, then a
-// random black-and-white frame of each size. Empty when the scene cannot be
-// read.
+// Every kind at every size, the scene read from sceneFile and scaled
+// (bilinear). Empty when the scene cannot be read.
 std::vector<BenchFrame> MakeBenchFrames(const char *sceneFile);
 
 }  // namespace KivoBench

@@ -1,53 +1,151 @@
 // The benchmark program: the toolkit's operations and the demo's per-frame
-// pipeline with the built-in code and with the plug-in, beside OpenCV (when
-// built with it), a streaming read and a memcpy of the frame, all in one
-// run. It sits beside the plug-in, so the toolkit's own loader loads it.
+// pipeline with the built-in code and with the plug-in (on one thread and
+// on many), beside OpenCV (when built with it) and the memory references,
+// measured in alternating rounds (Protocol.h). It sits beside the plug-in,
+// so the toolkit's own loader loads it at start-up, as in the demo.
+// Rows registered with Google Benchmark (the batch command, the display's
+// SetImage, Otsu) run first, with Google Benchmark's own runner and output.
 //
-// Defaults: 7 repetitions of at least 0.05 s each, medians reported. Any
-// Google Benchmark flag given on the command line overrides them, e.g.
-// --benchmark_filter=scene/640x480 or --benchmark_repetitions=15.
+// Options:
+//   --runs=N               runs of the whole protocol (default 3)
+//   --rounds=N             rounds per run (default 21)
+//   --benchmark_filter=S   only the ratios whose "frame/size label" contains S
+//                          (and the Google Benchmark rows that match S)
+//   --benchmark_color=C    true, false or auto (default: auto, colour only on a terminal)
+//   any other --benchmark_* flag goes to Google Benchmark
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/BenchFrames.h"
+#include "bench/Checks.h"
 #include "bench/DisplayBenchmarks.h"
-#include "bench/OpenCvBenchmarks.h"
-#include "bench/ReferenceBenchmarks.h"
-#include "bench/SummaryReporter.h"
-#include "bench/ToolkitBenchmarks.h"
+#include "bench/PluginControl.h"
+#include "bench/Protocol.h"
+#include "bench/Report.h"
+#include "bench/StreamingRead.h"
+#include "bench/Terminal.h"
 #include "tests/support/PluginSlots.h"
 
-int main(int argc, char **argv) {
+namespace {
+
+struct Options {
+  int runs = 3;
+  int rounds = 21;
+  std::string filter;
+  bool colour = false;
+};
+
+// "true", "false" or "auto" (and their usual spellings); false when value is none of them.
+bool ParseColour(const std::string &value, bool &colour) {
+  if (value == "true" || value == "yes" || value == "1" || value == "on")
+    colour = true;
+  else if (value == "false" || value == "no" || value == "0" || value == "off")
+    colour = false;
+  else if (value == "auto")
+    colour = KivoBench::StandardOutputIsTerminal();
+  else
+    return false;
+  return true;
+}
+
+// The text after prefix when arg starts with it.
+bool Starts(const std::string &arg, const char *prefix, std::string &value) {
+  if (arg.rfind(prefix, 0) != 0) return false;
+  value = arg.substr(std::strlen(prefix));
+  return true;
+}
+
+// The protocol's options; every --benchmark_* flag (the two that the
+// protocol reads too) is also kept in googleArgs for Google Benchmark.
+bool ParseOptions(int argc, char **argv, Options &options, std::vector<char *> &googleArgs) {
+  options.colour = KivoBench::StandardOutputIsTerminal();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    std::string value;
+    if (Starts(arg, "--runs=", value)) {
+      options.runs = std::atoi(value.c_str());
+      continue;
+    }
+    if (Starts(arg, "--rounds=", value)) {
+      options.rounds = std::atoi(value.c_str());
+      continue;
+    }
+    if (Starts(arg, "--benchmark_filter=", value)) options.filter = value;
+    if (Starts(arg, "--benchmark_color=", value) && !ParseColour(value, options.colour)) return false;
+    if (!Starts(arg, "--benchmark_", value)) return false;
+    googleArgs.push_back(argv[i]);
+  }
+  return options.runs >= 1 && options.rounds >= 1;
+}
+
+// The Google Benchmark rows, each 7 repetitions of at least 0.05 s with the
+// medians reported unless the command line says otherwise.
+void RunGoogleBenchmarkRows(std::vector<char *> args, std::vector<KivoBench::BenchFrame> &frames) {
   char repetitions[] = "--benchmark_repetitions=7";
   char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
   char minTime[] = "--benchmark_min_time=0.05";
-  std::vector<char *> args = {argv[0], repetitions, aggregatesOnly, minTime};
-  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.insert(args.begin() + 1, {repetitions, aggregatesOnly, minTime});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  KivoBench::RegisterDisplayBenchmarks(frames);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::fflush(stdout);
+}
 
+}  // namespace
+
+int main(int argc, char **argv) {
+  Options options;
+  std::vector<char *> googleArgs = {argv[0]};
+  if (!ParseOptions(argc, argv, options, googleArgs)) {
+    std::printf("usage: %s [--runs=N] [--rounds=N] [--benchmark_filter=TEXT] [--benchmark_color=true|false|auto]\n",
+                argv[0]);
+    return 1;
+  }
   std::vector<KivoBench::BenchFrame> frames = KivoBench::MakeBenchFrames(KIVO_SCENE_FILE);
   if (frames.empty()) {
     std::printf("error: could not read the scene %s\n", KIVO_SCENE_FILE);
     return 1;
   }
-  KivoBench::RunFacts facts{};
-  facts.pluginLoaded = kivotest::CalledEntriesLoaded();
-  facts.variantsAgree = facts.pluginLoaded && KivoBench::VariantsAgree(frames);
+  KivoBench::RunFacts facts;
+  facts.pluginLoaded = kivotest::CalledEntriesLoaded() && KivoBench::SetPluginThreads(0) > 0;
+  facts.usableProcessors = KivoBench::SetPluginThreads(0);
+  facts.manyThreads = KivoBench::ManyThreads();
   facts.floorLoads = KivoBench::StreamingReadLoads();
+  facts.runs = options.runs;
+  facts.rounds = options.rounds;
 
-  KivoBench::RegisterToolkitBenchmarks(frames);
-  facts.openCv = KivoBench::RegisterOpenCvBenchmarks(frames);
-  KivoBench::RegisterReferenceBenchmarks(frames);
-  KivoBench::RegisterDisplayBenchmarks(frames);
+  KivoBench::Registry registry;
+  for (const KivoBench::RowSource source : KivoBench::RowSources()) source(registry, frames);
+  registry.DropIncompleteRatios();
+  registry.Filter(options.filter);
+  for (const auto &[name, row] : registry.Rows())
+    facts.openCv = facts.openCv || name.find("/opencv-") != std::string::npos;
 
-  KivoBench::SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary(facts);
-  benchmark::Shutdown();
-  return facts.pluginLoaded && facts.variantsAgree ? 0 : 2;
+  facts.entryFailures = KivoBench::RowsWhoseEntriesDecline(registry, facts.entryRowsChecked);
+  facts.disagreements = KivoBench::RowsThatDisagree(registry, facts.groupsCompared);
+  const bool checked = facts.pluginLoaded && facts.entryFailures.empty() && facts.disagreements.empty();
+  if (checked) RunGoogleBenchmarkRows(googleArgs, frames);
+
+  std::vector<KivoBench::RunResult> runs;
+  if (checked) {
+    for (int run = 0; run < options.runs; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      runs.push_back(KivoBench::RunRounds(registry, options.rounds, nullptr));
+      std::printf("run %d of %d: %zu ratios, %d rounds, %.1f s\n", run + 1, options.runs, registry.Ratios().size(),
+                  options.rounds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      std::fflush(stdout);
+    }
+  }
+  KivoBench::PrintSummary(facts, registry, runs, options.colour);
+  KivoBench::SetPluginThreads(0);
+  return checked ? 0 : 2;
 }

@@ -1,6 +1,6 @@
 #include <immintrin.h>
 
-#include "bench/ReferenceBenchmarks.h"
+#include "bench/StreamingRead.h"
 
 namespace KivoBench::Avx2 {
 

@@ -1,6 +1,6 @@
 #include <emmintrin.h>
 
-#include "bench/ReferenceBenchmarks.h"
+#include "bench/StreamingRead.h"
 
 namespace KivoBench::Sse2 {
 

@@ -1,11 +1,16 @@
+#include "kivo/plugin/Bands.h"
 #include "kivo/plugin/ImageAccess.h"
 #include "kivo/plugin/InstructionSet.h"
 #include "kivo/plugin/PluginEntries.h"
+#include "kivo/plugin/Threading.h"
 #include "kivo/processing/RegionClamp.h"
 
 using namespace KivoPlugin;
 
 namespace {
+
+// Each thread gets at least this many pixels (see ThresholdEntry.cpp).
+constexpr std::int64_t kPixelsPerThread = 16 * 1024;
 
 // Converts count pixels from pixel index first on, with the grey formula
 // that approximateGray picks.
@@ -38,13 +43,26 @@ extern "C" int KIVO_CDECL Optimized_ConvertImage(const CRasterImage *input, CRas
   if (output->type != eGray8 || input->type == eGray8) return 0;
   if (SharingOf(*input, *output) == BufferSharing::ePartialOverlap) return 0;
   const bool quarterWeights = (approximateGray & 0xFF) != 0;  // the low byte carries the bool
-  if (region == nullptr) {
-    ConvertRun(*input, *output, quarterWeights, 0, input->width * input->height);
-    return 1;
-  }
-  const ClampedRegion r = ClampRegion(*region, input->width, input->height);
+  ClampedRegion r{0, 0, input->width - 1, input->height - 1, false};
+  if (region != nullptr) r = ClampRegion(*region, input->width, input->height);
   if (r.empty) return 1;  // the toolkit converts nothing either
-  for (int y = r.minY; y <= r.maxY; ++y)
-    ConvertRun(*input, *output, quarterWeights, y * input->width + r.minX, r.Width());
+  // A grey output over the colour buffer overwrites colour bytes that
+  // earlier pixels, of other bands, still have to read: one thread then.
+  const bool overColour = SharingOf(*input, *output) == BufferSharing::eSameStart;
+  const int rows = r.maxY - r.minY + 1;
+  const int threads = overColour ? 1 : ThreadsFor(std::int64_t{r.Width()} * rows, kPixelsPerThread);
+  const int bands = BandCountFor(rows, threads);
+  const bool wholeRows = r.Width() == input->width;
+  auto band = [&](int k) {
+    const RowRange range = BandRows(rows, bands, k);
+    if (wholeRows) {
+      ConvertRun(*input, *output, quarterWeights, (r.minY + range.first) * input->width,
+                 (range.end - range.first) * input->width);
+      return;
+    }
+    for (int y = r.minY + range.first; y < r.minY + range.end; ++y)
+      ConvertRun(*input, *output, quarterWeights, y * input->width + r.minX, r.Width());
+  };
+  ForEachBand(bands, threads, band);
   return 1;
 }

@@ -1,5 +1,4 @@
 #include "kivo/plugin/Kernels.h"
-
 #include "kivo/processing/GreyFormulas.h"
 
 namespace KivoPlugin::Scalar {

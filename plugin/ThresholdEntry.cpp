@@ -1,17 +1,40 @@
+#include "kivo/plugin/Bands.h"
 #include "kivo/plugin/ImageAccess.h"
 #include "kivo/plugin/InstructionSet.h"
 #include "kivo/plugin/PluginEntries.h"
+#include "kivo/plugin/Threading.h"
 
 using namespace KivoPlugin;
+
+namespace {
+
+// Each thread gets at least this many pixels: with less, handing a band to a
+// helper costs more than it saves (measured on the pipeline at 640x480: the
+// grey conversion and the morphology gain from about 16K pixels per thread
+// on; the threshold, which runs at memory speed, lost at 640x480 on a busy
+// machine with 32K and 64K per thread, and gains 3-4 times at 1920x1080).
+constexpr std::int64_t kPixelsPerThread = 256 * 1024;
+
+}  // namespace
 
 // Takes every pair of matching grey images, in place or apart. Declines what
 // the toolkit rejects with a message, empty images, buffers that overlap
 // without being the same, and a threshold outside 0..255 (the toolkit only
-// ever passes a byte).
+// ever passes a byte). Each band reads and writes only its own pixels, so
+// in place is no different.
 extern "C" int KIVO_CDECL Optimized_ThresholdBinarize(const CRasterImage *input, CRasterImage *output, int threshold) {
   if (!AreMatchingGreyImages(input, output) || threshold < 0 || threshold > 255) return 0;
   if (SharingOf(*input, *output) == BufferSharing::ePartialOverlap) return 0;
-  ActiveKernels().threshold(input->pixels, output->pixels, input->width * input->height,
-                            static_cast<std::uint8_t>(threshold));
+  const ThresholdKernel kernel = ActiveKernels().threshold;
+  const int width = input->width, height = input->height;
+  const int threads = ThreadsFor(std::int64_t{width} * height, kPixelsPerThread);
+  const int bands = BandCountFor(height, threads);
+  auto band = [&](int k) {
+    const RowRange rows = BandRows(height, bands, k);
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(rows.first) * width;
+    kernel(input->pixels + first, output->pixels + first, (rows.end - rows.first) * width,
+           static_cast<std::uint8_t>(threshold));
+  };
+  ForEachBand(bands, threads, band);
   return 1;
 }

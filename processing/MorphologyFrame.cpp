@@ -35,8 +35,8 @@ ScanRectangle MorphologyScanRectangle(const RegionOfInterest *region, int width,
   return {columns.first, columns.last, rows.first, rows.last};
 }
 
-void RunMorphology(MorphologyKind kind, const CRasterImage &input, CRasterImage &output,
-                   const RegionOfInterest *region, int r, const ScanRectangle &rect) {
+void RunMorphology(MorphologyKind kind, const CRasterImage &input, CRasterImage &output, const RegionOfInterest *region,
+                   int r, const ScanRectangle &rect) {
   // In place the scan would read pixels it has already written, so it writes
   // a temporary image of its own and the region is copied back at the end.
   std::unique_ptr<CRasterImage> temporary;

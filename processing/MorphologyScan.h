@@ -29,8 +29,8 @@ enum class MorphologyKind { eErosion, eDilation };
 // Everything after the image checks: target image (a temporary one when input
 // and output share their pixels), clearing of the target with region, the
 // scan over rect, and the copy back of the region when working in place.
-void RunMorphology(MorphologyKind kind, const CRasterImage &input, CRasterImage &output,
-                   const RegionOfInterest *region, int r, const ScanRectangle &rect);
+void RunMorphology(MorphologyKind kind, const CRasterImage &input, CRasterImage &output, const RegionOfInterest *region,
+                   int r, const ScanRectangle &rect);
 
 // The scans themselves, over grey pixel buffers of the given width. columns
 // holds width bytes, all 0 on entry. rect must be non-empty and keep every

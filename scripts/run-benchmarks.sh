@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds a native Release configuration with the benchmarks and runs them:
 # the toolkit's operations and the demo's pipeline with the built-in code and
-# with the performance plug-in, OpenCV's pipeline (when libopencv-dev is
-# installed), a streaming read and a memcpy of the frame, all in one run.
-# The output ends with a summary in fixed columns (medians, ns per pixel,
-# ratios against the targets). Extra arguments go to the benchmark program,
-# e.g. scripts/run-benchmarks.sh --benchmark_filter=scene/640x480
+# with the performance plug-in on one thread and on many, OpenCV's pipeline
+# (libopencv-dev is installed for it), the memory references and the
+# plug-in's threads on a busy machine and after an idle period, measured in
+# alternating rounds, the whole protocol three times (about ten minutes).
+# The output ends with a summary in fixed columns: every row's median, every
+# ratio per run with its middle half, and every target with its verdict.
+# Extra arguments go to the benchmark program, e.g.
+#   scripts/run-benchmarks.sh --benchmark_filter=scene/640x480 --runs=1
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -35,7 +35,8 @@ CApplicationHandlerInterface *CreateApplicationHandler(int argc, char **argv) {
 }
 
 CMainWindowInterface *CreateMainWindow(int x, int y, int width, int height, const char *title) {
-  CScriptedWindowSystem::Instance().Record({"CreateMainWindow", nullptr, nullptr, {x, y, width, height}, title, nullptr});
+  CScriptedWindowSystem::Instance().Record(
+      {"CreateMainWindow", nullptr, nullptr, {x, y, width, height}, title, nullptr});
   return new CScriptedMainWindow();
 }
 
@@ -87,13 +88,12 @@ WidgetHandle CScriptedMainWindow::AddButton(int x, int y, int width, int height,
   return Add("AddButton", eButton, {x, y, width, height}, caption, parent);
 }
 
-WidgetHandle CScriptedMainWindow::AddLabel(int x, int y, int width, int height, const char *text,
-                                           WidgetHandle parent) {
+WidgetHandle CScriptedMainWindow::AddLabel(int x, int y, int width, int height, const char *text, WidgetHandle parent) {
   return Add("AddLabel", eLabel, {x, y, width, height}, text, parent);
 }
 
-WidgetHandle CScriptedMainWindow::AddCheckBox(int x, int y, int width, int height, const char *caption,
-                                              bool checked, WidgetHandle parent) {
+WidgetHandle CScriptedMainWindow::AddCheckBox(int x, int y, int width, int height, const char *caption, bool checked,
+                                              WidgetHandle parent) {
   WidgetHandle handle = Add("AddCheckBox", eCheckBox, {x, y, width, height, checked}, caption, parent);
   handle->value = checked ? 1 : 0;
   return handle;
@@ -104,8 +104,8 @@ WidgetHandle CScriptedMainWindow::AddTextEdit(int x, int y, int width, int heigh
   return Add("AddTextEdit", eTextEdit, {x, y, width, height}, text, parent);
 }
 
-WidgetHandle CScriptedMainWindow::AddTrackbar(int x, int y, int width, int height, int minimum, int maximum,
-                                              int step, int position, WidgetHandle parent) {
+WidgetHandle CScriptedMainWindow::AddTrackbar(int x, int y, int width, int height, int minimum, int maximum, int step,
+                                              int position, WidgetHandle parent) {
   WidgetHandle handle =
       Add("AddTrackbar", eTrackbar, {x, y, width, height, minimum, maximum, step, position}, nullptr, parent);
   handle->value = position;

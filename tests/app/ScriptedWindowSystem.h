@@ -20,12 +20,12 @@ struct CWidget {
 };
 
 struct RecordedCall {
-  std::string operation;       // the operation's name, "~MainWindow" for a destructor
-  WidgetHandle widget;         // the widget operated on, or the one an Add created
-  WidgetHandle parent;         // the parent argument of an Add
+  std::string operation;           // the operation's name, "~MainWindow" for a destructor
+  WidgetHandle widget;             // the widget operated on, or the one an Add created
+  WidgetHandle parent;             // the parent argument of an Add
   std::vector<long long> numbers;  // the other numeric arguments, in order
-  std::string text;            // the text argument, if any
-  const void *pointer;         // a pointer argument (SetEventCallback, CreateApplicationHandler's argv)
+  std::string text;                // the text argument, if any
+  const void *pointer;             // a pointer argument (SetEventCallback, CreateApplicationHandler's argv)
 };
 
 // What one pump call does: deliver these events to the window's callback,

@@ -233,8 +233,8 @@ struct SecondFileCase {
 
 // Camera 1 is always a 4 by 3 colour file.
 const SecondFileCase kSecondFileCases[] = {
-    {"SameSizeSameType", 4, 3, true, true, true},  {"SameSizeGrey", 4, 3, false, true, true},
-    {"OtherWidth", 5, 3, true, true, false},       {"OtherHeight", 4, 2, false, true, false},
+    {"SameSizeSameType", 4, 3, true, true, true}, {"SameSizeGrey", 4, 3, false, true, true},
+    {"OtherWidth", 5, 3, true, true, false},      {"OtherHeight", 4, 2, false, true, false},
     {"Missing", 4, 3, true, false, false},
 };
 

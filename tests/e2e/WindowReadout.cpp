@@ -49,8 +49,8 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
       POINT topLeft = {thumb.left, thumb.top}, bottomRight = {thumb.right, thumb.bottom};
       ClientToScreen(child, &topLeft);
       ClientToScreen(child, &bottomRight);
-      std::printf("trackbar %d %ld %ld %ld %ld %ld\n", GetDlgCtrlID(child), static_cast<long>(position),
-                  topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+      std::printf("trackbar %d %ld %ld %ld %ld %ld\n", GetDlgCtrlID(child), static_cast<long>(position), topLeft.x,
+                  topLeft.y, bottomRight.x, bottomRight.y);
     }
   }
   return TRUE;

@@ -38,9 +38,7 @@ Bytes TrailingBytes(const std::string &path, std::size_t count) {
   return Bytes(whole.end() - static_cast<std::ptrdiff_t>(count), whole.end());
 }
 
-Layout LayoutOf(const CRasterImage &image) {
-  return {image.width, image.height, image.type, image.bytesPerPixel};
-}
+Layout LayoutOf(const CRasterImage &image) { return {image.width, image.height, image.type, image.bytesPerPixel}; }
 
 std::ostream &operator<<(std::ostream &out, const Layout &layout) {
   return out << layout.width << "x" << layout.height << " type " << layout.type << " bytesPerPixel "

@@ -74,12 +74,9 @@ TEST_P(ReaderSeed, DamagedHeaderBytesNeverOverreach) {
 }
 
 const SeedCase kSeeds[] = {
-    {"Rgb24Classic", "rgb7x5_bmp3.bmp", {}},
-    {"Rgb24V5Header", "rgb7x5_v5.bmp", {}},
-    {"Grey8V5Header", "grey17x16_v5.bmp", {}},
-    {"Rgb32TopDown", nullptr, {32, true}},
-    {"Grey8ShortTable", nullptr, {8, false, 3}},
-    {"PpmWithComments", "rgb7x5_comments.ppm", {}},
+    {"Rgb24Classic", "rgb7x5_bmp3.bmp", {}},         {"Rgb24V5Header", "rgb7x5_v5.bmp", {}},
+    {"Grey8V5Header", "grey17x16_v5.bmp", {}},       {"Rgb32TopDown", nullptr, {32, true}},
+    {"Grey8ShortTable", nullptr, {8, false, 3}},     {"PpmWithComments", "rgb7x5_comments.ppm", {}},
     {"PgmWithComment", "grey17x16_comment.pgm", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Seeds, ReaderSeed, ::testing::ValuesIn(kSeeds), CaseName());

@@ -14,6 +14,7 @@
 #include "PluginTestSupport.h"
 #include "kivo/plugin/InstructionSet.h"
 #include "kivo/plugin/PluginEntries.h"
+#include "kivo/plugin/Threading.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/PluginTable.h"
 #include "tests/support/StandardOutput.h"
@@ -294,6 +295,79 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
 INSTANTIATE_TEST_SUITE_P(EachInstructionSet, PluginExactness, testing::ValuesIn(KivoPlugin::kAllInstructionSets),
                          [](const testing::TestParamInfo<InstructionSet> &info) {
                            return std::string(KivoPlugin::NameOf(info.param));
+                         });
+
+// The entries split over every thread count from 1 to the processors this
+// process may use, each image cut into bands of single rows so that band
+// edges fall on every row: the results must not change.
+class ThreadedExactness : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    for (const PluginEntry entry : pluginTable) ASSERT_EQ(entry, nullptr);
+    ASSERT_EQ(KivoPlugin::SetThreadLimit(GetParam()), GetParam());
+    KivoPlugin::SetSplitEveryImage(true);
+  }
+  void TearDown() override {
+    KivoPlugin::SetSplitEveryImage(false);
+    KivoPlugin::SetThreadLimit(0);
+  }
+  std::mt19937 rng_{77u + static_cast<unsigned>(GetParam())};
+};
+
+// Few rows (fewer than threads) and many, narrow and wide, odd and even.
+constexpr Size kThreadedSizes[] = {{1, 1}, {5, 2}, {3, 3}, {33, 7}, {64, 31}, {97, 64}, {641, 37}};
+
+TEST_P(ThreadedExactness, ThresholdAndGreyConversionAgree) {
+  for (const Size &size : kThreadedSizes) {
+    for (const Sharing sharing : kAllSharings) {
+      CRasterImage input(size.width, size.height, eGray8);
+      FillRandom(input, rng_);
+      Twin twin(input, eGray8, sharing, rng_);
+      twin.ExpectSameResult(
+          [](const CRasterImage &in, CRasterImage &out) { ImageProcessor::ThresholdBinarize(in, out, 100); },
+          [](const CRasterImage &in, CRasterImage &out) { return Optimized_ThresholdBinarize(&in, &out, 100); },
+          Describe(size, "threshold", sharing));
+    }
+    for (const GreyCase &c : kGreyCases)
+      for (const Sharing sharing : kGreySharings)
+        for (const bool withRegion : {false, true}) {
+          CRasterImage input(size.width, size.height, c.inputType);
+          FillRandom(input, rng_);
+          RegionOfInterest region{};
+          region.minX = size.width / 3, region.minY = size.height / 4;
+          region.maxX = size.width - 2, region.maxY = size.height - 1;
+          const RegionOfInterest *chosen = withRegion ? &region : nullptr;
+          Twin twin(input, eGray8, sharing, rng_);
+          twin.ExpectSameResult(
+              [&](const CRasterImage &in, CRasterImage &out) {
+                ImageProcessor::ConvertImage(in, out, c.approximateGray, chosen);
+              },
+              [&](const CRasterImage &in, CRasterImage &out) {
+                return Optimized_ConvertImage(&in, &out, c.approximateGray, chosen);
+              },
+              Describe(size, c.name, sharing) + (withRegion ? ", region" : ""));
+        }
+  }
+}
+
+// In place, every band edge needs its neighbours' input rows kept aside.
+TEST_P(ThreadedExactness, ErosionAndDilationAgree) {
+  for (const Size &size : kThreadedSizes)
+    for (const MorphologyCase &c : kMorphologyCases)
+      for (const Sharing sharing : kAllSharings)
+        for (int k = 0; k < 3; ++k) {
+          CRasterImage input(size.width, size.height, eGray8);
+          FillRandomBinary(input, rng_);
+          Twin twin(input, eGray8, sharing, rng_);
+          twin.ExpectSameResult([&](const CRasterImage &in, CRasterImage &out) { c.toolkit(in, out, nullptr); },
+                                [&](const CRasterImage &in, CRasterImage &out) { return c.entry(&in, &out, nullptr); },
+                                Describe(size, c.name, sharing));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachThreadCount, ThreadedExactness, testing::Range(1, KivoPlugin::UsableProcessorCount() + 1),
+                         [](const testing::TestParamInfo<int> &info) {
+                           return std::to_string(info.param) + "Threads";
                          });
 
 }  // namespace

@@ -61,8 +61,7 @@ std::vector<std::uint8_t> ExpectedMorphology(const MorphologyCase &c) {
           for (int dx = -r; set && dx <= r; ++dx) set = in(x + dx, y + dy) != 0;
       } else {
         for (int dy = -r; !set && dy <= r; ++dy)
-          for (int dx = -r; !set && dx <= r; ++dx)
-            set = scanned(x + dx, y + dy) && in(x + dx, y + dy) != 0;
+          for (int dx = -r; !set && dx <= r; ++dx) set = scanned(x + dx, y + dy) && in(x + dx, y + dy) != 0;
       }
       if (set) target[y * w + x] = 255;
     }

@@ -83,11 +83,7 @@ const WholeImageCase kWholeImageCases[] = {
      Rows(6, "......")},
     {"mask 2 erosion: nonzero becomes 255", Morphology::eErode, 2, {"1.#", ".9.", "#.5"}, {"#.#", ".#.", "#.#"}},
     {"mask 2 dilation: nonzero becomes 255", Morphology::eDilate, 2, {"1.#", ".9.", "#.5"}, {"#.#", ".#.", "#.#"}},
-    {"mask 4 erosion acts as 3",
-     Morphology::eErode,
-     4,
-     Rows(4, "#####"),
-     {".....", ".###.", ".###.", "....."}},
+    {"mask 4 erosion acts as 3", Morphology::eErode, 4, Rows(4, "#####"), {".....", ".###.", ".###.", "....."}},
     {"erosion runs: a hole stops every block around it",
      Morphology::eErode,
      3,
@@ -218,9 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, RegionResults, ::testing::ValuesIn(kRegionCas
 
 TEST_F(MorphologyTest, EmptyImagesWriteNothing) {
   const RegionOfInterest region = Region(0, 0, 3, 3);
-  const struct {
-    int width, height;
-  } kSizes[] = {{0, 0}, {0, 4}, {4, 0}};
+  const struct { int width, height; } kSizes[] = {{0, 0}, {0, 4}, {4, 0}};
   for (const auto size : kSizes)
     for (Morphology operation : {Morphology::eErode, Morphology::eDilate})
       for (int maskSize : {3, 5})

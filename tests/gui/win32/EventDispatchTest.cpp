@@ -181,8 +181,8 @@ TEST_F(EventDispatch, CommandIdentifiersOutsideTheListGoToTheDefault) {
   EXPECT_EQ(Command(3, BN_CLICKED, button), 0);
   EXPECT_EQ(Command(2, STN_CLICKED, label), 0);
   EXPECT_THAT(events.Take(), IsEmpty());
-  EXPECT_THAT(defaults.Take(WM_COMMAND), ElementsAre(MAKEWPARAM(0, BN_CLICKED), MAKEWPARAM(3, BN_CLICKED),
-                                                     MAKEWPARAM(2, STN_CLICKED)));
+  EXPECT_THAT(defaults.Take(WM_COMMAND),
+              ElementsAre(MAKEWPARAM(0, BN_CLICKED), MAKEWPARAM(3, BN_CLICKED), MAKEWPARAM(2, STN_CLICKED)));
   EXPECT_EQ(Command(1, BN_CLICKED, button), 0);
   EXPECT_THAT(events.Take(), ElementsAre("ButtonPushed button"));
   EXPECT_THAT(defaults.Take(WM_COMMAND), IsEmpty()) << "a button's command is consumed";

@@ -85,10 +85,9 @@ void CallDilateMask3(const CRasterImage &in, CRasterImage &out, const RegionOfIn
 const EntryCase kEntryCases[] = {
     {"ConvertApproximateInRegion", "Optimized_ConvertImage", ePluginConvertImage, eRGB24Interleaved, eGray8, true, 1,
      CallConvert},
-    {"ConvertWeightedWholeImage", "Optimized_ConvertImage", ePluginConvertImage, eRGB24Planar, eRGB24Interleaved,
-     false, 0, CallConvert},
-    {"ThresholdZero", "Optimized_ThresholdBinarize", ePluginThresholdBinarize, eGray8, eGray8, false, 0,
-     CallThreshold},
+    {"ConvertWeightedWholeImage", "Optimized_ConvertImage", ePluginConvertImage, eRGB24Planar, eRGB24Interleaved, false,
+     0, CallConvert},
+    {"ThresholdZero", "Optimized_ThresholdBinarize", ePluginThresholdBinarize, eGray8, eGray8, false, 0, CallThreshold},
     {"ThresholdDemoStart", "Optimized_ThresholdBinarize", ePluginThresholdBinarize, eGray8, eGray8, false, 39,
      CallThreshold},
     {"ThresholdTop", "Optimized_ThresholdBinarize", ePluginThresholdBinarize, eGray8, eGray8, false, 255,
@@ -104,7 +103,8 @@ const EntryCase kEntryCases[] = {
 // A small image with distinct bytes, zeros and 255s among them.
 void FillPattern(CRasterImage &image, int seed) {
   const int count = image.bytesPerPixel * image.width * image.height;
-  for (int i = 0; i < count; ++i) image.pixels[i] = static_cast<unsigned char>((i * 37 + seed) % 5 == 0 ? 0 : i * 53 + seed);
+  for (int i = 0; i < count; ++i)
+    image.pixels[i] = static_cast<unsigned char>((i * 37 + seed) % 5 == 0 ? 0 : i * 53 + seed);
 }
 
 class PluginEntryTest : public testing::TestWithParam<EntryCase> {

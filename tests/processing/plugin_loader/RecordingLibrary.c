@@ -69,12 +69,10 @@ TEST_PLUGIN_EXPORT int Optimized_ThresholdBinarize(const ImageRecord *input, Ima
   return Record("Optimized_ThresholdBinarize", input, output, threshold, NULL);
 }
 
-TEST_PLUGIN_EXPORT int Optimized_Erode3x3(const ImageRecord *input, ImageRecord *output,
-                                          const RegionRecord *region) {
+TEST_PLUGIN_EXPORT int Optimized_Erode3x3(const ImageRecord *input, ImageRecord *output, const RegionRecord *region) {
   return Record("Optimized_Erode3x3", input, output, 0, region);
 }
 
-TEST_PLUGIN_EXPORT int Optimized_Dilate3x3(const ImageRecord *input, ImageRecord *output,
-                                           const RegionRecord *region) {
+TEST_PLUGIN_EXPORT int Optimized_Dilate3x3(const ImageRecord *input, ImageRecord *output, const RegionRecord *region) {
   return Record("Optimized_Dilate3x3", input, output, 0, region);
 }

@@ -1,7 +1,8 @@
 /* Prints a line when the library leaves the process, so that a probe's
    output shows when the loader freed it. */
-#include <stdio.h>
 #include <windows.h>
+
+#include <stdio.h>
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   (void)instance;
