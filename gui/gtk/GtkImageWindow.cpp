@@ -58,19 +58,32 @@ void DropSurface(CGtkImageWindow &imageWindow) {
   imageWindow.displayCopy.reset();
 }
 
+// Shows a failure to make the display buffer once for a size: SetImage runs
+// on every frame, and a dialog per frame would never let the user close the
+// program.
+void ReportBufferFailure(CGtkImageWindow &imageWindow, int width, int height) {
+  if (imageWindow.bufferFailureShown && imageWindow.failedWidth == width && imageWindow.failedHeight == height) return;
+  ShowCreationFailure("Couldn't create DIB.");
+  imageWindow.bufferFailureShown = true;
+  imageWindow.failedWidth = width;
+  imageWindow.failedHeight = height;
+}
+
 // Replaces the display buffer by one of width by height pixels with a clean
 // copy of the same size. On failure the window is left without a buffer
 // (sizes 0), so that it paints nothing, starts no selection, and the next
-// SetImage tries again.
+// SetImage tries again (reporting a failure again only for another size, or
+// after a success).
 bool MakeSurface(CGtkImageWindow &imageWindow, int width, int height) {
   DropSurface(imageWindow);
   cairo_surface_t *surface = nullptr;
   if (width > 0 && height > 0) surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     if (surface != nullptr) cairo_surface_destroy(surface);
-    ShowCreationFailure("Couldn't create DIB.");
+    ReportBufferFailure(imageWindow, width, height);
     return false;
   }
+  imageWindow.bufferFailureShown = false;
   imageWindow.surface = surface;
   imageWindow.surfacePixels = cairo_image_surface_get_data(surface);
   imageWindow.surfaceStride = cairo_image_surface_get_stride(surface);

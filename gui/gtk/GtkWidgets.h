@@ -40,6 +40,11 @@ struct CGtkImageWindow : CGtkWidget {
   // The picture without the selection frame, kept while a selection is in
   // progress (the display buffer then holds the frame).
   std::unique_ptr<unsigned char[]> displayCopy;
+  // The size for which making the display buffer last failed and was
+  // reported; it is not reported again until the size changes or a buffer is
+  // made.
+  bool bufferFailureShown = false;
+  std::int32_t failedWidth = 0, failedHeight = 0;
   bool selecting = false;
   std::int32_t startX = 0, startY = 0;
   std::int32_t currentX = 0, currentY = 0;

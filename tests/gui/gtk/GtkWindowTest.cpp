@@ -60,6 +60,33 @@ TEST_F(GtkWindowTest, DisplayBufferIsKeptWhileTheSizeStays) {
   EXPECT_EQ(cairo_image_surface_get_width(ImageRecord(image).surface), 65);
 }
 
+// The image surface cannot be wider than 32767 pixels. A failure is shown
+// once for a size, again only after a size change or a success: SetImage
+// runs on every frame.
+TEST_F(GtkWindowTest, BufferFailureIsReportedOncePerSize) {
+  WidgetHandle image = window->AddImageWindow(0, 0, 200, 200, nullptr);
+  unsigned char byte = 0;
+  CRasterImage tooWide(40000, 1, eGray8, true), wider(40001, 1, eGray8, true), small(4, 4, eGray8);
+  tooWide.pixels = &byte;
+  wider.pixels = &byte;
+  std::memset(small.pixels, 7, 16);
+  const auto setImage = [&](const CRasterImage &picture, int times) {
+    for (int frame = 0; frame < times; ++frame) window->SetImage(image, picture);
+  };
+  setImage(tooWide, 5);
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_FALSE(window->SetImage(image, tooWide));
+  setImage(wider, 3);
+  EXPECT_EQ(failures.size(), 2u);
+  setImage(tooWide, 2);
+  EXPECT_EQ(failures.size(), 3u);
+  EXPECT_TRUE(window->SetImage(image, small));
+  setImage(tooWide, 2);
+  EXPECT_THAT(failures, ::testing::Each(std::string("Couldn't create DIB.")));
+  EXPECT_EQ(failures.size(), 4u);
+  failures.clear();
+}
+
 TEST_F(GtkWindowTest, NewestOpenGLContextIsCurrentUntilAnotherIsMadeCurrent) {
   WidgetHandle first = window->AddOpenGLWindow(0, 0, 50, 50, nullptr);
   ASSERT_NE(first, nullptr);
