@@ -15,20 +15,11 @@
 
 namespace {
 
-bool InsidePicture(const CGtkImageWindow &imageWindow, int x, int y) {
-  // Unsigned comparisons, so that negative coordinates fail as well.
-  return static_cast<unsigned>(x) < static_cast<unsigned>(imageWindow.displayWidth) &&
-         static_cast<unsigned>(y) < static_cast<unsigned>(imageWindow.displayHeight);
-}
-
-// The rectangle spanned by two points, right and bottom sides exclusive.
-GdkRectangle SpannedRectangle(int x0, int y0, int x1, int y1) {
-  GdkRectangle rectangle;
-  rectangle.x = x0 < x1 ? x0 : x1;
-  rectangle.y = y0 < y1 ? y0 : y1;
-  rectangle.width = (x0 < x1 ? x1 : x0) - rectangle.x;
-  rectangle.height = (y0 < y1 ? y1 : y0) - rectangle.y;
-  return rectangle;
+// Queues a repaint of a frame drawn around rectangle: its right and bottom
+// edges lie on the last pixel inside.
+void QueueFrameDraw(GtkWidget *control, const SelectionRectangle &frame) {
+  gtk_widget_queue_draw_area(control, frame.left, frame.top, frame.right - frame.left + 1,
+                             frame.bottom - frame.top + 1);
 }
 
 std::size_t DisplayBytes(const CGtkImageWindow &imageWindow) {
@@ -126,7 +117,7 @@ bool CGtkMainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) {
 
   cairo_surface_flush(imageWindow.surface);
   ConvertToSurface(image, imageWindow.surfacePixels, imageWindow.surfaceStride);
-  if (imageWindow.selecting) KeepCleanPicture(imageWindow);
+  if (imageWindow.selection.InProgress()) KeepCleanPicture(imageWindow);
   cairo_surface_mark_dirty(imageWindow.surface);
   gtk_widget_queue_draw(imageWindow.control);
   return true;
@@ -135,14 +126,12 @@ bool CGtkMainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) {
 // Without a display buffer nothing is painted: the parent shows through.
 void CGtkMainWindow::PaintImageWindow(CGtkImageWindow &imageWindow, cairo_t *cr) {
   if (imageWindow.surface == nullptr) return;
-  if (imageWindow.selecting &&
-      (imageWindow.currentX != imageWindow.startX || imageWindow.currentY != imageWindow.startY)) {
-    const GdkRectangle frame =
-        SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
+  SelectionRectangle frame;
+  if (imageWindow.selection.FrameToDraw(frame)) {
     RestoreCleanPicture(imageWindow);
     cairo_surface_flush(imageWindow.surface);
     DrawSelectionFrame(imageWindow.surfacePixels, imageWindow.surfaceStride, imageWindow.displayWidth,
-                       imageWindow.displayHeight, frame.x, frame.y, frame.x + frame.width, frame.y + frame.height);
+                       imageWindow.displayHeight, frame.left, frame.top, frame.right, frame.bottom);
     cairo_surface_mark_dirty(imageWindow.surface);
   }
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -151,49 +140,34 @@ void CGtkMainWindow::PaintImageWindow(CGtkImageWindow &imageWindow, cairo_t *cr)
   cairo_fill(cr);
 }
 
-// A press while a selection is in progress means the release was missed (it
-// happened outside the window): the selection is dropped unreported and
-// without a repaint, and its frame leaves the display buffer.
+// A dropped selection's frame leaves the display buffer, without a repaint.
 void CGtkMainWindow::StartSelection(CGtkImageWindow &imageWindow, int x, int y) {
-  if (imageWindow.selecting) {
-    imageWindow.selecting = false;
-    RestoreCleanPicture(imageWindow);
-    return;
+  switch (imageWindow.selection.PressAt(x, y, imageWindow.displayWidth, imageWindow.displayHeight)) {
+    case CRubberBand::Press::eDropped:
+      RestoreCleanPicture(imageWindow);
+      break;
+    case CRubberBand::Press::eStarted:
+      KeepCleanPicture(imageWindow);
+      break;
+    case CRubberBand::Press::eOutside:
+      break;
   }
-  imageWindow.startX = imageWindow.currentX = x;
-  imageWindow.startY = imageWindow.currentY = y;
-  imageWindow.selecting = InsidePicture(imageWindow, x, y);
-  if (imageWindow.selecting) KeepCleanPicture(imageWindow);
 }
 
-// Only the old and the new frame rectangles are repainted. Outside the
-// picture the current point stays at the last pixel inside.
+// Only the old and the new frame rectangles are repainted.
 void CGtkMainWindow::UpdateSelection(CGtkImageWindow &imageWindow, int x, int y) {
-  if (!imageWindow.selecting || !InsidePicture(imageWindow, x, y)) return;
-  const GdkRectangle oldFrame =
-      SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
-  imageWindow.currentX = x;
-  imageWindow.currentY = y;
-  const GdkRectangle newFrame = SpannedRectangle(imageWindow.startX, imageWindow.startY, x, y);
-  for (const GdkRectangle &frame : {newFrame, oldFrame})
-    gtk_widget_queue_draw_area(imageWindow.control, frame.x, frame.y, frame.width + 1, frame.height + 1);
+  SelectionRectangle oldFrame, newFrame;
+  if (!imageWindow.selection.MoveTo(x, y, imageWindow.displayWidth, imageWindow.displayHeight, oldFrame, newFrame))
+    return;
+  QueueFrameDraw(imageWindow.control, newFrame);
+  QueueFrameDraw(imageWindow.control, oldFrame);
 }
 
-// The position of the release itself is not used: the selection ends at the
-// last pixel inside the picture that the pointer reached.
 void CGtkMainWindow::EndSelection(CGtkImageWindow &imageWindow) {
-  if (!imageWindow.selecting) return;
-  imageWindow.selecting = false;
-  if (eventCallback != nullptr) {
-    if (imageWindow.currentX == imageWindow.startX && imageWindow.currentY == imageWindow.startY) {
-      eventCallback->PointClicked(ToHandle(&imageWindow), imageWindow.startX, imageWindow.startY);
-    } else {
-      const GdkRectangle selection =
-          SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
-      eventCallback->RectSelected(ToHandle(&imageWindow), selection.x, selection.y, selection.x + selection.width,
-                                  selection.y + selection.height);
-    }
-  }
+  SelectionRectangle selection;
+  const CRubberBand::Release release = imageWindow.selection.ReleaseButton(selection);
+  if (release == CRubberBand::Release::eNothing) return;
+  if (eventCallback != nullptr) ReportSelection(*eventCallback, ToHandle(&imageWindow), release, selection);
   RestoreCleanPicture(imageWindow);
   gtk_widget_queue_draw(imageWindow.control);
 }

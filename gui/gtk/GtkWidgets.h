@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "kivo/gui/RubberBand.h"
 #include "kivo/gui/WidgetHandle.h"
 
 class CGtkMainWindow;
@@ -45,9 +46,7 @@ struct CGtkImageWindow : CGtkWidget {
   // made.
   bool bufferFailureShown = false;
   std::int32_t failedWidth = 0, failedHeight = 0;
-  bool selecting = false;
-  std::int32_t startX = 0, startY = 0;
-  std::int32_t currentX = 0, currentY = 0;
+  CRubberBand selection;
 };
 
 struct CGtkOpenGLWindow : CGtkWidget {

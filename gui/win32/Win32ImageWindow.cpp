@@ -12,21 +12,8 @@
 
 namespace {
 
-bool InsidePicture(const CWin32ImageWindow &imageWindow, int x, int y) {
-  // Unsigned comparisons, so that negative coordinates fail as well.
-  return static_cast<unsigned>(x) < static_cast<unsigned>(imageWindow.dibWidth) &&
-         static_cast<unsigned>(y) < static_cast<unsigned>(imageWindow.dibHeight);
-}
-
-// The rectangle spanned by two points; its right and bottom sides are
-// exclusive, as in every Win32 rectangle.
-RECT SpannedRectangle(int x0, int y0, int x1, int y1) {
-  RECT rectangle;
-  rectangle.left = x0 < x1 ? x0 : x1;
-  rectangle.right = x0 < x1 ? x1 : x0;
-  rectangle.top = y0 < y1 ? y0 : y1;
-  rectangle.bottom = y0 < y1 ? y1 : y0;
-  return rectangle;
+RECT ToRect(const SelectionRectangle &rectangle) {
+  return RECT{rectangle.left, rectangle.top, rectangle.right, rectangle.bottom};
 }
 
 std::size_t DibBytes(const CWin32ImageWindow &imageWindow) {
@@ -232,59 +219,33 @@ bool CWin32MainWindow::SetImage(WidgetHandle widget, const CRasterImage &image) 
 void CWin32MainWindow::PaintImageWindow(CWin32ImageWindow &imageWindow) {
   PAINTSTRUCT paint;
   HDC paintDC = BeginPaint(imageWindow.windowHandle, &paint);
-  if (imageWindow.selecting &&
-      (imageWindow.currentX != imageWindow.startX || imageWindow.currentY != imageWindow.startY)) {
-    DrawFrameOverCleanPicture(imageWindow, SpannedRectangle(imageWindow.startX, imageWindow.startY,
-                                                            imageWindow.currentX, imageWindow.currentY));
-  }
+  SelectionRectangle frame;
+  if (imageWindow.selection.FrameToDraw(frame)) DrawFrameOverCleanPicture(imageWindow, ToRect(frame));
   BitBlt(paintDC, 0, 0, imageWindow.dibWidth, imageWindow.dibHeight, imageWindow.memoryDC, 0, 0, SRCCOPY);
   EndPaint(imageWindow.windowHandle, &paint);
 }
 
-// A press while a selection is in progress means the release was missed
-// (it happened outside the window): the selection is dropped unreported and
-// without a repaint. Its frame leaves the bitmap all the same, so that a later
-// repaint cannot bring back a frame that no selection owns.
+// A dropped selection's frame leaves the bitmap without a repaint, so that a
+// later repaint cannot bring back a frame that no selection owns.
 void CWin32MainWindow::StartSelection(CWin32ImageWindow &imageWindow, int x, int y) {
-  if (imageWindow.selecting) {
-    imageWindow.selecting = false;
+  if (imageWindow.selection.PressAt(x, y, imageWindow.dibWidth, imageWindow.dibHeight) == CRubberBand::Press::eDropped)
     RestoreCleanPicture(imageWindow);
-    return;
-  }
-  imageWindow.startX = imageWindow.currentX = x;
-  imageWindow.startY = imageWindow.currentY = y;
-  imageWindow.selecting = InsidePicture(imageWindow, x, y);
 }
 
-// Only the old and the new frame rectangles are repainted. Outside the
-// picture the current point stays at the last pixel inside.
+// Only the old and the new frame rectangles are repainted.
 void CWin32MainWindow::UpdateSelection(CWin32ImageWindow &imageWindow, int x, int y) {
-  if (!imageWindow.selecting || !InsidePicture(imageWindow, x, y)) return;
-  const int oldX = imageWindow.currentX;
-  const int oldY = imageWindow.currentY;
-  imageWindow.currentX = x;
-  imageWindow.currentY = y;
-  const RECT newFrame = SpannedRectangle(imageWindow.startX, imageWindow.startY, x, y);
-  const RECT oldFrame = SpannedRectangle(imageWindow.startX, imageWindow.startY, oldX, oldY);
-  InvalidateRect(imageWindow.windowHandle, &newFrame, FALSE);
-  InvalidateRect(imageWindow.windowHandle, &oldFrame, FALSE);
+  SelectionRectangle oldFrame, newFrame;
+  if (!imageWindow.selection.MoveTo(x, y, imageWindow.dibWidth, imageWindow.dibHeight, oldFrame, newFrame)) return;
+  const RECT newRect = ToRect(newFrame), oldRect = ToRect(oldFrame);
+  InvalidateRect(imageWindow.windowHandle, &newRect, FALSE);
+  InvalidateRect(imageWindow.windowHandle, &oldRect, FALSE);
 }
 
-// The position of the release itself is not used: the selection ends at the
-// last pixel inside the picture that the pointer reached.
 void CWin32MainWindow::EndSelection(CWin32ImageWindow &imageWindow) {
-  if (!imageWindow.selecting) return;
-  imageWindow.selecting = false;
-  if (eventCallback != nullptr) {
-    if (imageWindow.currentX == imageWindow.startX && imageWindow.currentY == imageWindow.startY) {
-      eventCallback->PointClicked(ToHandle(&imageWindow), imageWindow.startX, imageWindow.startY);
-    } else {
-      const RECT selection =
-          SpannedRectangle(imageWindow.startX, imageWindow.startY, imageWindow.currentX, imageWindow.currentY);
-      eventCallback->RectSelected(ToHandle(&imageWindow), selection.left, selection.top, selection.right,
-                                  selection.bottom);
-    }
-  }
+  SelectionRectangle selection;
+  const CRubberBand::Release release = imageWindow.selection.ReleaseButton(selection);
+  if (release == CRubberBand::Release::eNothing) return;
+  if (eventCallback != nullptr) ReportSelection(*eventCallback, ToHandle(&imageWindow), release, selection);
   RestoreCleanPicture(imageWindow);
   InvalidateRect(imageWindow.windowHandle, nullptr, FALSE);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "kivo/gui/RubberBand.h"
 #include "kivo/gui/WidgetHandle.h"
 
 struct CWin32Widget {
@@ -44,9 +45,7 @@ struct CWin32ImageWindow : CWin32Widget {
   // not reported again until the size changes or a bitmap is made.
   bool bitmapFailureShown = false;
   std::int32_t failedWidth = 0, failedHeight = 0;
-  bool selecting = false;
-  std::int32_t startX = 0, startY = 0;
-  std::int32_t currentX = 0, currentY = 0;
+  CRubberBand selection;
 };
 
 struct CWin32OpenGLWindow : CWin32Widget {
