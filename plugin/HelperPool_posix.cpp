@@ -17,9 +17,10 @@ using Clock = std::chrono::steady_clock;
 // A helper keeps watching for the next call until none has come for this
 // long, then sleeps: calls that follow each other closely (the four
 // operations of one frame) find their helpers awake. The time counts from
-// the last call, not from the helper's own last look, so that a helper that
-// the scheduler kept off its processor for a while does not fall asleep in
-// the middle of a stream of calls.
+// the start or the end of the last call, whichever came later, not from the
+// helper's own last look: a helper that the scheduler kept off its
+// processor for a while, or that finished its bands early in a long call,
+// does not fall asleep in the middle of a stream of calls.
 constexpr auto kWatchTime = std::chrono::microseconds(200);
 // For this long after a call a helper watches without giving way.
 constexpr auto kHotWatchTime = std::chrono::microseconds(20);
@@ -41,6 +42,9 @@ class Pool {
     for (std::thread &thread : threads_) thread.join();
   }
 
+  // The call's last band has finished: the quiet time starts again.
+  void Finished() { lastCall_.store(Now(), std::memory_order_relaxed); }
+
   bool Call(BandJob &job, int helpers) {
     // At process exit the pool may already be stopped while another thread
     // still calls an entry: that call then runs on its own thread.
@@ -49,9 +53,12 @@ class Pool {
     job_.store(&job, std::memory_order_relaxed);
     lastCall_.store(Now(), std::memory_order_relaxed);
     calls_.fetch_add(1, std::memory_order_seq_cst);
-    if (sleeping_.load(std::memory_order_seq_cst) == 0) return !grown;
+    const int asleep = sleeping_.load(std::memory_order_seq_cst);
+    if (asleep == 0) return !grown;
     WakeOne();
-    return false;
+    // With some helpers awake the call shows how well they run; on a busy
+    // machine a helper is nearly always asleep somewhere.
+    return !grown && asleep < started_.load(std::memory_order_relaxed);
   }
 
  private:
@@ -142,6 +149,6 @@ bool Call(BandJob &job, int helpers) { return pool.Call(job, helpers); }
 
 // The helpers touch a job only through its atomic fields after its last
 // band has finished, and the job outlives every call, so nothing to wait for.
-void Release(BandJob &) {}
+void Release(BandJob &) { pool.Finished(); }
 
 }  // namespace KivoPlugin::HelperPool
