@@ -32,10 +32,23 @@ constexpr Clock::duration kShortestBackOff = std::chrono::milliseconds(1);
 constexpr Clock::duration kLongestBackOff = std::chrono::milliseconds(500);
 constexpr Clock::duration kFullBalance = std::chrono::milliseconds(10);
 
+// A call that comes this soon after a back-off has ended is judged even
+// when its helpers had to be woken: they slept only because the calls ran
+// on one thread, and on a busy machine waking them is what is slow.
+constexpr Clock::duration kTrialWindow = std::chrono::milliseconds(5);
+
 std::mutex helpersInUse;
 BandJob job;
 
-Clock::time_point oneThreadUntil{};
+// Written under helpersInUse; read without it by OnOneThreadForNow.
+std::atomic<Clock::rep> oneThreadUntil{0};
+
+Clock::time_point OneThreadUntil() {
+  return Clock::time_point(Clock::duration(oneThreadUntil.load(std::memory_order_relaxed)));
+}
+void SetOneThreadUntil(Clock::time_point until) {
+  oneThreadUntil.store(until.time_since_epoch().count(), std::memory_order_relaxed);
+}
 Clock::duration backOff = kShortestBackOff;
 Clock::duration balance{};
 
@@ -80,7 +93,7 @@ void Judge(const BandWork &work, Clock::time_point end, Clock::duration total, C
   const double alone = own > 0 ? AloneTime(work, Seconds(ownTime) / own) : Seconds(total);
   balance += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(alone)) - total;
   if (balance < Clock::duration::zero()) {
-    oneThreadUntil = end + backOff;
+    SetOneThreadUntil(end + backOff);
     backOff = backOff * 2 < kLongestBackOff ? backOff * 2 : kLongestBackOff;
     balance = Clock::duration::zero();
   } else if (balance > kFullBalance) {
@@ -99,11 +112,13 @@ void WaitUntilFinished(const BandJob &running) {
 
 void ForgetSlowCalls() {
   const std::lock_guard<std::mutex> lock(helpersInUse);
-  oneThreadUntil = {};
+  SetOneThreadUntil({});
   backOff = kShortestBackOff;
   balance = {};
   for (AloneEstimate &e : estimates) e = {};
 }
+
+bool OnOneThreadForNow() { return Clock::now() < OneThreadUntil(); }
 
 int BandCountFor(int rows, int threads) {
   if (threads <= 1) return 1;
@@ -116,7 +131,9 @@ void RunBands(const BandWork &work, int threads) {
   std::unique_lock<std::mutex> lock(helpersInUse, std::try_to_lock);
   if (!lock.owns_lock() || threads <= 1 || work.count <= 1) return RunAllHere(work);
   const Clock::time_point start = Clock::now();
-  if (start < oneThreadUntil && !SplitsEveryImage()) return RunAllHereTimed(work);
+  const Clock::time_point backOffEnd = OneThreadUntil();
+  if (start < backOffEnd && !SplitsEveryImage()) return RunAllHereTimed(work);
+  const bool trial = start - backOffEnd < kTrialWindow;
   const int helpers = (threads - 1 < kMostHelpers ? threads - 1 : kMostHelpers);
   job.Publish(work, helpers);
   const bool helpersAwake = HelperPool::Call(job, helpers);
@@ -128,7 +145,7 @@ void RunBands(const BandWork &work, int threads) {
   WaitUntilFinished(job);
   HelperPool::Release(job);
   const Clock::time_point end = Clock::now();
-  if (helpersAwake) Judge(work, end, end - start, ownDone - called, own);
+  if (helpersAwake || trial) Judge(work, end, end - start, ownDone - called, own);
 }
 
 }  // namespace KivoPlugin

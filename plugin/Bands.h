@@ -20,6 +20,11 @@ void RunBands(const BandWork &work, int threads);
 // Starts the judging of slow calls afresh: the next call uses its helpers.
 void ForgetSlowCalls();
 
+// While recent threaded calls were slower than one thread: calls then run
+// on one thread, and in one band, which saves the bands' own costs (row
+// buffers and edge rows per band).
+bool OnOneThreadForNow();
+
 // Rows [first, end) of band k of rows rows split into count bands.
 struct RowRange {
   int first, end;

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "kivo/plugin/Bands.h"
+
 namespace KivoPlugin {
 
 namespace {
@@ -45,6 +47,7 @@ int ThreadsFor(std::int64_t pixels, std::int64_t pixelsPerThread) {
   const int most = ThreadLimit();
   if (most == 1) return 1;
   if (SplitsEveryImage()) return most;
+  if (OnOneThreadForNow()) return 1;
   const std::int64_t paying = pixels / pixelsPerThread;
   return paying < 2 ? 1 : paying < most ? static_cast<int>(paying) : most;
 }

@@ -16,7 +16,8 @@ int ThreadLimit();
 int SetThreadLimit(int threads);
 
 // The threads that pay for work on pixels pixels, when one extra thread pays
-// from pixelsPerThread pixels on; never more than ThreadLimit().
+// from pixelsPerThread pixels on; never more than ThreadLimit(), and 1
+// while threaded calls back off (Bands.h).
 int ThreadsFor(std::int64_t pixels, std::int64_t pixelsPerThread);
 
 // Tests: when on, every image is split over ThreadLimit() threads in bands
