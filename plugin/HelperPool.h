@@ -10,9 +10,8 @@ namespace KivoPlugin::HelperPool {
 
 // Asks up to helpers threads to visit job (BandJob::Help) and returns at
 // once; a helper that comes late finds nothing left and leaves. Returns
-// false when every helper had to be woken from sleep first, or was only
-// just started (they then come late, and the call says nothing about how
-// well they run).
+// false when helpers had to be woken from sleep first (they then come late,
+// and the call says nothing about how well they run).
 bool Call(BandJob &job, int helpers);
 
 // Returns when no helper asked for by Call runs code of job any more. The

@@ -53,12 +53,9 @@ class Pool {
     job_.store(&job, std::memory_order_relaxed);
     lastCall_.store(Now(), std::memory_order_relaxed);
     calls_.fetch_add(1, std::memory_order_seq_cst);
-    const int asleep = sleeping_.load(std::memory_order_seq_cst);
-    if (asleep == 0) return !grown;
+    if (sleeping_.load(std::memory_order_seq_cst) == 0) return !grown;
     WakeOne();
-    // With some helpers awake the call shows how well they run; on a busy
-    // machine a helper is nearly always asleep somewhere.
-    return !grown && asleep < started_.load(std::memory_order_relaxed);
+    return false;
   }
 
  private:
