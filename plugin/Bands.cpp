@@ -36,12 +36,13 @@ constexpr Clock::duration kFullBalance = std::chrono::milliseconds(10);
 // when its helpers had to be woken: they slept only because the calls ran
 // on one thread, and on a busy machine waking them is what is slow.
 constexpr Clock::duration kTrialWindow = std::chrono::milliseconds(5);
-// Calls that had to wake helpers go unjudged at most this many times in a
-// row. After an idle period every helper is awake by the second call; on a
-// busy machine some helper is nearly always asleep, and waking it is then
-// part of what threads cost.
-constexpr int kMostUnjudgedInARow = 2;
-int unjudgedInARow = 0;
+// Calls that had to wake helpers go unjudged for at most this long after
+// the first of them. With processors free every helper is awake well
+// within it; on a busy machine some helper is nearly always asleep, and
+// waking it is then part of what threads cost.
+constexpr Clock::duration kWakingTime = std::chrono::milliseconds(1);
+Clock::time_point wakingSince{};  // the first call of a run that woke helpers
+bool waking = false;
 
 std::mutex helpersInUse;
 BandJob job;
@@ -119,7 +120,7 @@ void WaitUntilFinished(const BandJob &running) {
 void ForgetSlowCalls() {
   const std::lock_guard<std::mutex> lock(helpersInUse);
   SetOneThreadUntil({});
-  unjudgedInARow = 0;
+  waking = false;
   backOff = kShortestBackOff;
   balance = {};
   for (AloneEstimate &e : estimates) e = {};
@@ -152,12 +153,9 @@ void RunBands(const BandWork &work, int threads) {
   WaitUntilFinished(job);
   HelperPool::Release(job);
   const Clock::time_point end = Clock::now();
-  if (helpersAwake || trial || unjudgedInARow >= kMostUnjudgedInARow) {
-    unjudgedInARow = 0;
-    Judge(work, end, end - start, ownDone - called, own);
-  } else {
-    ++unjudgedInARow;
-  }
+  if (!helpersAwake && !waking) wakingSince = start;
+  waking = !helpersAwake;
+  if (helpersAwake || trial || start - wakingSince > kWakingTime) Judge(work, end, end - start, ownDone - called, own);
 }
 
 }  // namespace KivoPlugin
