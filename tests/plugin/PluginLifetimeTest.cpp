@@ -79,6 +79,16 @@ bool RunPipeline(const Entries &entries, Frame &frame) {
   return true;
 }
 
+// A joined thread may still be listed for a moment: the system lets its
+// joiner go on before it has taken the thread out of the process's list.
+bool ThreadCountIsWithinASecond(int expected) {
+  for (int k = 0; k < 100; ++k) {
+    if (plugintest::ThreadCount() == expected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // The system pool may let go of the library a moment after the last
 // callback has returned.
 bool UnloadedWithinASecond() {
@@ -113,7 +123,9 @@ TEST(PluginLifetime, LoadsRunsThreadedAndUnloadsAgainAndAgain) {
     PluginLibrary::Close(library);
     ASSERT_TRUE(UnloadedWithinASecond()) << "round " << round << ": the library stayed loaded";
     if (threadsBefore >= 0) {
-      EXPECT_EQ(plugintest::ThreadCount(), threadsBefore) << "round " << round << ": helpers left behind";
+      EXPECT_TRUE(ThreadCountIsWithinASecond(threadsBefore))
+          << "round " << round << ": helpers left behind (" << plugintest::ThreadCount() << " threads, "
+          << threadsBefore << " before)";
     }
   }
 }
