@@ -41,8 +41,9 @@ constexpr Clock::duration kTrialWindow = std::chrono::milliseconds(5);
 // within it; on a busy machine some helper is nearly always asleep, and
 // waking it is then part of what threads cost.
 constexpr Clock::duration kWakingTime = std::chrono::milliseconds(1);
-Clock::time_point wakingSince{};  // the first call of a run that woke helpers
-bool waking = false;
+// Calls that woke helpers one right after another form a run: when its
+// first call started, and when its last one ended (the epoch: no run).
+Clock::time_point wakingSince{}, lastWakingEnd{};
 
 std::mutex helpersInUse;
 BandJob job;
@@ -120,7 +121,7 @@ void WaitUntilFinished(const BandJob &running) {
 void ForgetSlowCalls() {
   const std::lock_guard<std::mutex> lock(helpersInUse);
   SetOneThreadUntil({});
-  waking = false;
+  lastWakingEnd = {};
   backOff = kShortestBackOff;
   balance = {};
   for (AloneEstimate &e : estimates) e = {};
@@ -153,9 +154,16 @@ void RunBands(const BandWork &work, int threads) {
   WaitUntilFinished(job);
   HelperPool::Release(job);
   const Clock::time_point end = Clock::now();
-  if (!helpersAwake && !waking) wakingSince = start;
-  waking = !helpersAwake;
-  if (helpersAwake || trial || start - wakingSince > kWakingTime) Judge(work, end, end - start, ownDone - called, own);
+  bool wokeTooLong = false;
+  if (helpersAwake) {
+    lastWakingEnd = {};
+  } else {
+    // A pause ends a run: after it the helpers come late again.
+    if (start - lastWakingEnd > kWakingTime) wakingSince = start;
+    lastWakingEnd = end;
+    wokeTooLong = start - wakingSince > kWakingTime;
+  }
+  if (helpersAwake || trial || wokeTooLong) Judge(work, end, end - start, ownDone - called, own);
 }
 
 }  // namespace KivoPlugin
