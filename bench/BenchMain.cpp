@@ -8,7 +8,8 @@
 //
 // Options:
 //   --runs=N               runs of the whole protocol (default 3)
-//   --rounds=N             rounds per run (default 21)
+//   --rounds=N             passes per run, one round of every ratio each (default
+//                          21; ratios that vary widely take more, Protocol.h)
 //   --benchmark_filter=S   only the ratios whose "frame/size label" contains S
 //                          (and the Google Benchmark rows that match S)
 //   --benchmark_color=C    true, false or auto (default: auto, colour only on a terminal)

@@ -60,8 +60,16 @@ double Registry::Sample(const std::string &rowName) {
 }
 
 void Registry::AddRowRatio(const std::string &frame, const std::string &size, const std::string &label,
-                           const std::string &numeratorRow, const std::string &denominatorRow, double target) {
-  AddRatio({frame, size, label, TimeOf(numeratorRow), TimeOf(denominatorRow), target, {numeratorRow, denominatorRow}});
+                           const std::string &numeratorRow, const std::string &denominatorRow, double target,
+                           int roundsPerPass) {
+  AddRatio({frame,
+            size,
+            label,
+            TimeOf(numeratorRow),
+            TimeOf(denominatorRow),
+            target,
+            {numeratorRow, denominatorRow},
+            roundsPerPass});
 }
 
 void Registry::DropIncompleteRatios() {
@@ -96,25 +104,28 @@ std::vector<RowSource> &RowSources() {
   return sources;
 }
 
-RunResult RunRounds(Registry &registry, int rounds, const std::function<void(int round)> &progress) {
+RunResult RunRounds(Registry &registry, int passes, const std::function<void(int pass)> &progress) {
   const std::vector<Ratio> &ratios = registry.Ratios();
   RunResult result;
   result.ratioRounds.assign(ratios.size(), {});
-  for (int round = 0; round < rounds; ++round) {
+  for (int pass = 0; pass < passes; ++pass) {
     for (std::size_t i = 0; i < ratios.size(); ++i) {
-      // Alternate which of the two goes first, so that a drift in the
-      // machine's speed within a round favours neither.
-      double top = 0, bottom = 0;
-      if (round % 2 == 0) {
-        top = ratios[i].numerator();
-        bottom = ratios[i].denominator();
-      } else {
-        bottom = ratios[i].denominator();
-        top = ratios[i].numerator();
+      std::vector<double> &rounds = result.ratioRounds[i];
+      for (int k = 0; k < ratios[i].roundsPerPass; ++k) {
+        // Alternate which of the two goes first, so that a drift in the
+        // machine's speed within a round favours neither.
+        double top = 0, bottom = 0;
+        if (rounds.size() % 2 == 0) {
+          top = ratios[i].numerator();
+          bottom = ratios[i].denominator();
+        } else {
+          bottom = ratios[i].denominator();
+          top = ratios[i].numerator();
+        }
+        rounds.push_back(bottom > 0 ? top / bottom : 0);
       }
-      result.ratioRounds[i].push_back(bottom > 0 ? top / bottom : 0);
     }
-    if (progress) progress(round);
+    if (progress) progress(pass);
   }
   result.rowSamples = registry.TakeSamples();
   return result;

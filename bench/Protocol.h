@@ -3,8 +3,9 @@
 // can be timed; a ratio divides one measure by another. Every ratio is
 // measured in alternating rounds: in each round its two measures are taken
 // back to back, in the opposite order from the round before, and the round
-// gives one value. A ratio's figure is the median of its rounds, with the
-// middle half of them beside it. The whole protocol runs several times;
+// gives one value. A pass over the ratios takes one round of each, or more
+// of a ratio whose rounds vary widely (threads, idleness). A ratio's figure
+// is the median of its rounds, with the middle half of them beside it. The whole protocol runs several times;
 // a verdict against a target stands only when the runs agree.
 //
 // Adding rows: a file of the benchmark defines a function that adds its
@@ -55,7 +56,13 @@ struct Ratio {
   // Rows the measures time; a ratio is left out when one of them is missing
   // (another file's rows, or OpenCV not built).
   std::vector<std::string> rows;
+  // Rounds of this ratio in each pass: more for one whose rounds vary so
+  // widely that the median of one round a pass would differ from run to run.
+  int roundsPerPass = 1;
 };
+
+// Rounds per pass for ratios with threaded pipelines or idle periods.
+inline constexpr int kWideRoundsPerPass = 15;
 
 class Registry {
  public:
@@ -73,7 +80,8 @@ class Registry {
 
   // A ratio of two rows measured back to back.
   void AddRowRatio(const std::string &frame, const std::string &size, const std::string &label,
-                   const std::string &numeratorRow, const std::string &denominatorRow, double target = 0);
+                   const std::string &numeratorRow, const std::string &denominatorRow, double target = 0,
+                   int roundsPerPass = 1);
   void AddRatio(Ratio ratio);
   // Drops the ratios whose rows are missing; called once all rows exist.
   void DropIncompleteRatios();
@@ -106,13 +114,14 @@ struct RowSourceRegistration {
 
 #define KIVO_BENCH_ROWS(function) static const ::KivoBench::RowSourceRegistration kivoBenchRows_##function(function)
 
-// One run of the protocol: each ratio's value in every round.
+// One run of the protocol, passes passes over the ratios: each ratio's value
+// in every round.
 struct RunResult {
   std::vector<std::vector<double>> ratioRounds;           // [ratio][round]
   std::map<std::string, std::vector<double>> rowSamples;  // seconds per iteration
 };
 
-RunResult RunRounds(Registry &registry, int rounds, const std::function<void(int round)> &progress);
+RunResult RunRounds(Registry &registry, int passes, const std::function<void(int pass)> &progress);
 
 // Keeps the compiler from dropping work whose result nobody reads.
 inline void KeepMemory() { asm volatile("" ::: "memory"); }

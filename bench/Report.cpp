@@ -61,10 +61,11 @@ void PrintFacts(const RunFacts &facts) {
               facts.disagreements.empty() ? "yes" : "NO", facts.groupsCompared);
   for (const std::string &line : facts.disagreements) std::printf("  %s\n", line.c_str());
   std::printf(
-      "protocol: %d runs of %d rounds; in each round the two sides of every ratio are measured back to back, "
-      "the first side alternating; a ratio is the median of its rounds, [q1-q3] the middle half; a verdict "
-      "stands when every run's median is within %.0f%% of the runs' median, otherwise \"unstable\"\n",
-      facts.runs, facts.rounds, kRunAgreement * 100);
+      "protocol: %d runs of %d rounds (%d of the ratios of threaded pipelines and after idleness, whose rounds vary "
+      "more); in each round the two sides of a ratio are measured back to back, the first side alternating; a "
+      "ratio is the median of its rounds, [q1-q3] the middle half; a verdict stands when every run's median is "
+      "within %.0f%% of the runs' median, otherwise \"unstable\"\n",
+      facts.runs, facts.rounds, facts.rounds * kWideRoundsPerPass, kRunAgreement * 100);
 }
 
 void PrintTimes(const Registry &registry, const std::vector<RunResult> &runs) {

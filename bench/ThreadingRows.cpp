@@ -111,7 +111,8 @@ void AddThreadingRows(Registry &registry, std::vector<BenchFrame> &frames) {
                        afterIdle(0),
                        registry.TimeOf(warmRow),
                        kAfterIdleTarget,
-                       {warmRow}});
+                       {warmRow},
+                       kWideRoundsPerPass});
     registry.AddRatio({frame, size, "pipeline after-idle plugin-all/plugin-1", afterIdle(0), afterIdle(1), 0, {}});
   }
 }
