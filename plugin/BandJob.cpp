@@ -4,10 +4,11 @@ namespace KivoPlugin {
 
 namespace {
 
-constexpr int kCountShift = 0, kNextShift = 16, kTakenShift = 32, kAllowedShift = 38, kGenerationShift = 44;
-constexpr std::uint64_t kSixteenBits = 0xFFFF, kSixBits = 0x3F;
+constexpr int kCountShift = 0, kTakenShift = 16, kSeatsShift = 23, kGenerationShift = 44;
+constexpr int kNextShift = 0, kEndShift = 16, kSeatGenerationShift = 32;
+constexpr std::uint64_t kSixteenBits = 0xFFFF, kSevenBits = 0x7F, kTwentyBits = 0xFFFFF;
 
-std::uint64_t Field(std::uint64_t state, int shift, std::uint64_t mask) { return (state >> shift) & mask; }
+std::uint64_t Field(std::uint64_t word, int shift, std::uint64_t mask) { return (word >> shift) & mask; }
 std::uint64_t GenerationOf(std::uint64_t state) { return state >> kGenerationShift; }
 
 }  // namespace
@@ -15,57 +16,75 @@ std::uint64_t GenerationOf(std::uint64_t state) { return state >> kGenerationShi
 void BandJob::Publish(const BandWork &work, int helpers) {
   work_ = work;
   finished_.store(0, std::memory_order_relaxed);
-  const std::uint64_t generation = (GenerationOf(state_.load(std::memory_order_relaxed)) + 1) & 0xFFFFF;
-  const std::uint64_t allowed = static_cast<std::uint64_t>(helpers < kMostHelpers ? helpers : kMostHelpers);
-  // Release: a helper that claims a band of this generation sees work_.
-  state_.store(
-      generation << kGenerationShift | allowed << kAllowedShift | static_cast<std::uint64_t>(work.count) << kCountShift,
-      std::memory_order_release);
+  const std::uint64_t generation = (GenerationOf(state_.load(std::memory_order_relaxed)) + 1) & kTwentyBits;
+  const int seats = 1 + (helpers < kMostHelpers ? helpers : kMostHelpers);
+  // Release, each: a thread that claims a band of this generation sees work_.
+  for (int s = 0; s < seats; ++s) {
+    const auto first = static_cast<std::uint64_t>(static_cast<std::int64_t>(work.count) * s / seats);
+    const auto end = static_cast<std::uint64_t>(static_cast<std::int64_t>(work.count) * (s + 1) / seats);
+    seats_[s].bands.store(generation << kSeatGenerationShift | end << kEndShift | first << kNextShift,
+                          std::memory_order_release);
+  }
+  state_.store(generation << kGenerationShift | static_cast<std::uint64_t>(seats) << kSeatsShift |
+                   std::uint64_t{1} << kTakenShift | static_cast<std::uint64_t>(work.count) << kCountShift,
+               std::memory_order_release);
 }
 
-bool BandJob::TakeSeat(std::uint64_t &generation) {
+int BandJob::Claim(int seat, std::uint64_t generation) {
+  std::atomic<std::uint64_t> &bands = seats_[seat].bands;
+  std::uint64_t word = bands.load(std::memory_order_acquire);
+  for (;;) {
+    if ((word >> kSeatGenerationShift) != generation) return -1;
+    const std::uint64_t next = Field(word, kNextShift, kSixteenBits);
+    if (next >= Field(word, kEndShift, kSixteenBits)) return -1;
+    if (bands.compare_exchange_weak(word, word + (std::uint64_t{1} << kNextShift), std::memory_order_acquire))
+      return static_cast<int>(next);
+  }
+}
+
+int BandJob::RunFrom(int home, std::uint64_t generation) {
+  const int seats = static_cast<int>(Field(state_.load(std::memory_order_relaxed), kSeatsShift, kSevenBits));
+  int ran = 0;
+  for (int step = 0; step < seats; ++step) {
+    const int seat = (home + step) % seats;
+    int here = 0;
+    for (int band = Claim(seat, generation); band >= 0; band = Claim(seat, generation), ++here)
+      work_.run(work_.context, band);
+    // Counted once per seat's run, so that the threads seldom touch the
+    // shared count.
+    if (here > 0) finished_.fetch_add(here, std::memory_order_release);
+    ran += here;
+  }
+  return ran;
+}
+
+int BandJob::RunClaimedBands() { return RunFrom(0, GenerationOf(state_.load(std::memory_order_relaxed))); }
+
+bool BandJob::TakeFreeSeat(int &seat, std::uint64_t &generation) {
   std::uint64_t state = state_.load(std::memory_order_acquire);
   for (;;) {
-    const std::uint64_t taken = Field(state, kTakenShift, kSixBits);
-    if (taken >= Field(state, kAllowedShift, kSixBits)) return false;
-    if (Field(state, kNextShift, kSixteenBits) >= Field(state, kCountShift, kSixteenBits)) return false;
+    const std::uint64_t taken = Field(state, kTakenShift, kSevenBits);
+    if (taken >= Field(state, kSeatsShift, kSevenBits)) return false;
     if (state_.compare_exchange_weak(state, state + (std::uint64_t{1} << kTakenShift), std::memory_order_acquire)) {
+      seat = static_cast<int>(taken);
       generation = GenerationOf(state);
       return true;
     }
   }
 }
 
-int BandJob::Claim(std::uint64_t generation) {
-  std::uint64_t state = state_.load(std::memory_order_acquire);
-  for (;;) {
-    if (GenerationOf(state) != generation) return -1;
-    const std::uint64_t next = Field(state, kNextShift, kSixteenBits);
-    if (next >= Field(state, kCountShift, kSixteenBits)) return -1;
-    if (state_.compare_exchange_weak(state, state + (std::uint64_t{1} << kNextShift), std::memory_order_acquire))
-      return static_cast<int>(next);
-  }
-}
-
-int BandJob::RunClaimedBands() {
-  const std::uint64_t generation = GenerationOf(state_.load(std::memory_order_relaxed));
-  int ran = 0;
-  for (int band = Claim(generation); band >= 0; band = Claim(generation), ++ran) {
-    work_.run(work_.context, band);
-    finished_.fetch_add(1, std::memory_order_release);
-  }
-  return ran;
-}
-
-void BandJob::Help() {
+void BandJob::Help(int seat) {
   std::uint64_t generation = 0;
-  if (!TakeSeat(generation)) return;
-  // The claim succeeded for this generation, so work_ is this call's until
-  // its last band has finished, which needs this helper's bands too.
-  for (int band = Claim(generation); band >= 0; band = Claim(generation)) {
-    work_.run(work_.context, band);
-    finished_.fetch_add(1, std::memory_order_release);
+  if (seat > 0) {
+    const std::uint64_t state = state_.load(std::memory_order_acquire);
+    if (seat >= static_cast<int>(Field(state, kSeatsShift, kSevenBits))) return;
+    generation = GenerationOf(state);
+  } else if (!TakeFreeSeat(seat, generation)) {
+    return;
   }
+  // A claim succeeds only for this generation, so work_ is this call's
+  // until its last band has finished, which needs this helper's bands too.
+  RunFrom(seat, generation);
 }
 
 bool BandJob::Finished() const {

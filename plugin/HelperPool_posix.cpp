@@ -66,19 +66,23 @@ class Pool {
     const std::lock_guard<std::mutex> lock(growing_);
     if (stopping_.load(std::memory_order_seq_cst)) return false;
     try {
-      while (static_cast<int>(threads_.size()) < helpers) threads_.emplace_back([this] { Loop(); });
+      // Helper k (from 1) takes seat k of every call that has one for it.
+      while (static_cast<int>(threads_.size()) < helpers) {
+        const int seat = static_cast<int>(threads_.size()) + 1;
+        threads_.emplace_back([this, seat] { Loop(seat); });
+      }
     } catch (...) {
     }
     started_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
     return true;
   }
 
-  void Loop() {
+  void Loop(int seat) {
     std::uint32_t seen = calls_.load(std::memory_order_seq_cst);
     for (;;) {
       seen = AwaitCall(seen);
       if (stopping_.load(std::memory_order_seq_cst)) return;
-      if (BandJob *job = job_.load(std::memory_order_relaxed)) job->Help();
+      if (BandJob *job = job_.load(std::memory_order_relaxed)) job->Help(seat);
     }
   }
 
