@@ -47,6 +47,7 @@ bool UpdateRowScalar(const unsigned char *source, unsigned char *saved, std::siz
 
 DibRowKernels FastestDibRowKernels() {
 #if defined(__i386__) || defined(__x86_64__)
+  if (__builtin_cpu_supports("ssse3")) return {ConvertDibRowSsse3, UpdateRowSse2};
   if (__builtin_cpu_supports("sse2")) return {ConvertDibRowSse2, UpdateRowSse2};
 #endif
   return {ConvertDibRowScalar, UpdateRowScalar};

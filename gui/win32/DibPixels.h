@@ -34,6 +34,8 @@ bool UpdateRowScalar(const unsigned char *source, unsigned char *saved, std::siz
 // The same with SSE2 instructions; only for a processor that has them.
 void ConvertDibRowSse2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
 bool UpdateRowSse2(const unsigned char *source, unsigned char *saved, std::size_t n);
+// The same with SSSE3's byte shuffle; only for a processor that has it.
+void ConvertDibRowSsse3(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
 #endif
 
 // The fastest kernels that this processor runs.

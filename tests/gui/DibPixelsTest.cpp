@@ -89,12 +89,32 @@ TEST(ConvertToDib, WritesNothingForAnImageWithoutPixelsOrArea) {
 }
 
 #if defined(__i386__) || defined(__x86_64__)
+struct VectorConverter {
+  const char *name;
+  const char *feature;  // what the processor must have
+  DibRowConverter convert;
+};
+const VectorConverter kVectorConverters[] = {{"Sse2", "sse2", ConvertDibRowSse2},
+                                             {"Ssse3", "ssse3", ConvertDibRowSsse3}};
+
+bool Supports(const char *feature) {
+  return std::string(feature) == "ssse3" ? __builtin_cpu_supports("ssse3") : __builtin_cpu_supports("sse2");
+}
+
+TEST(DibRowKernels, FastestIsTheWidestTheProcessorRuns) {
+  const DibRowConverter expected = Supports("ssse3")  ? ConvertDibRowSsse3
+                                   : Supports("sse2") ? ConvertDibRowSse2
+                                                      : ConvertDibRowScalar;
+  EXPECT_EQ(FastestDibRowKernels().convert, expected);
+}
+
+class DibRowConverters : public ::testing::TestWithParam<VectorConverter> {};
+
 // Every row length up to 200 and a few long ones, grey and colour, from random
-// bytes, into targets at every offset from a 16-byte boundary: the SSE2
+// bytes, into targets at every offset from a 32-byte boundary: each vector
 // kernel writes exactly the scalar code's bytes and not one byte past the row.
-TEST(DibRowKernelsSse2, ConversionWritesExactlyTheScalarRow) {
-  if (!__builtin_cpu_supports("sse2")) GTEST_SKIP() << "the processor has no SSE2";
-  EXPECT_EQ(FastestDibRowKernels().convert, &ConvertDibRowSse2);
+TEST_P(DibRowConverters, ConversionWritesExactlyTheScalarRow) {
+  if (!Supports(GetParam().feature)) GTEST_SKIP() << "the processor has no " << GetParam().feature;
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> byte(0, 255);
   std::vector<std::size_t> widths;
@@ -104,13 +124,16 @@ TEST(DibRowKernelsSse2, ConversionWritesExactlyTheScalarRow) {
     for (std::size_t width : widths) {
       std::vector<unsigned char> source((grey ? 1 : 3) * width);
       for (auto &b : source) b = static_cast<unsigned char>(byte(rng));
-      const std::size_t offset = width % 16;
-      std::vector<unsigned char> expected(3 * width + 32, Dib::kUntouched), actual = expected;
+      const std::size_t offset = width % 32;
+      std::vector<unsigned char> expected(3 * width + 64, Dib::kUntouched), actual = expected;
       ConvertDibRowScalar(source.data(), expected.data() + offset, width, grey);
-      ConvertDibRowSse2(source.data(), actual.data() + offset, width, grey);
+      GetParam().convert(source.data(), actual.data() + offset, width, grey);
       ASSERT_EQ(actual, expected) << (grey ? "grey" : "colour") << " row of width " << width;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachKernel, DibRowConverters, ::testing::ValuesIn(kVectorConverters),
+                         [](const ::testing::TestParamInfo<VectorConverter> &info) { return info.param.name; });
 
 // Rows equal, or differing from a given byte on: the SSE2 update reports what
 // the scalar one reports and leaves the saved row equal to the source, without
