@@ -3,8 +3,8 @@
 // on many), beside OpenCV (when built with it) and the memory references,
 // measured in alternating rounds (Protocol.h). It sits beside the plug-in,
 // so the toolkit's own loader loads it at start-up, as in the demo.
-// Rows registered with Google Benchmark (the batch command, the display's
-// SetImage, Otsu) run first, with Google Benchmark's own runner and output.
+// Rows registered with Google Benchmark (the batch command and Otsu) run
+// first, with Google Benchmark's own runner and output.
 //
 // Options:
 //   --runs=N               runs of the whole protocol (default 3)
@@ -26,7 +26,6 @@
 
 #include "bench/BenchFrames.h"
 #include "bench/Checks.h"
-#include "bench/DisplayBenchmarks.h"
 #include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "bench/Report.h"
@@ -88,14 +87,13 @@ bool ParseOptions(int argc, char **argv, Options &options, std::vector<char *> &
 
 // The Google Benchmark rows, each 7 repetitions of at least 0.05 s with the
 // medians reported unless the command line says otherwise.
-void RunGoogleBenchmarkRows(std::vector<char *> args, std::vector<KivoBench::BenchFrame> &frames) {
+void RunGoogleBenchmarkRows(std::vector<char *> args) {
   char repetitions[] = "--benchmark_repetitions=7";
   char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
   char minTime[] = "--benchmark_min_time=0.05";
   args.insert(args.begin() + 1, {repetitions, aggregatesOnly, minTime});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  KivoBench::RegisterDisplayBenchmarks(frames);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::fflush(stdout);
@@ -134,7 +132,7 @@ int main(int argc, char **argv) {
   facts.entryFailures = KivoBench::RowsWhoseEntriesDecline(registry, facts.entryRowsChecked);
   facts.disagreements = KivoBench::RowsThatDisagree(registry, facts.groupsCompared);
   const bool checked = facts.pluginLoaded && facts.entryFailures.empty() && facts.disagreements.empty();
-  if (checked) RunGoogleBenchmarkRows(googleArgs, frames);
+  if (checked) RunGoogleBenchmarkRows(googleArgs);
 
   std::vector<KivoBench::RunResult> runs;
   if (checked) {
