@@ -50,7 +50,9 @@ void AddGtkDisplayRows(Registry &registry, std::vector<BenchFrame> &frames) {
     const std::string copyRow = prefix + "copy-display-buffer/gtk-memcpy";
     Row copy;
     copy.name = copyRow;
-    copy.body = [target] { std::memcpy(target->copyTarget.data(), target->copySource.data(), target->copySource.size()); };
+    copy.body = [target] {
+      std::memcpy(target->copyTarget.data(), target->copySource.data(), target->copySource.size());
+    };
     copy.pixels = f.size.Pixels();
     registry.AddRow(std::move(copy));
     for (const bool grey : {true, false}) {
