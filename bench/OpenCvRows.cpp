@@ -66,18 +66,20 @@ void AddOpenCvRows(Registry &registry, std::vector<BenchFrame> &frames) {
     }
     const bool scene = f.kind == "scene";
     const std::string frame = f.kind, size = f.size.Name();
-    // Only the ratios with a target need their verdicts to agree.
-    const int threadedRounds = scene ? kWideRoundsPerPass : 1;
+    // Only the ratios with a target need their verdicts to agree. The
+    // plug-in's rounds vary widely on threads, and on one thread at the
+    // largest size, where a sample holds only a few pipelines.
+    const int wideRounds = scene ? kWideRoundsPerPass : 1;
     auto pipelineRow = [&](const std::string &variant) { return RowName(f, "pipeline", variant); };
     registry.AddRowRatio(frame, size, "pipeline plugin-1/opencv-1", pipelineRow("plugin-1"), pipelineRow("opencv-1"),
-                         scene ? kPluginOneThread.At(f.size) : 0);
+                         scene ? kPluginOneThread.At(f.size) : 0, wideRounds);
     registry.AddRowRatio(frame, size, "pipeline builtin/opencv-1", pipelineRow("builtin"), pipelineRow("opencv-1"),
                          kBuiltInOverOpenCv);
     registry.AddRowRatio(frame, size, "pipeline plugin-" + manyName + "/opencv-1", pipelineRow("plugin-" + manyName),
-                         pipelineRow("opencv-1"), scene ? kPluginManyOverOpenCvOne.At(f.size) : 0, threadedRounds);
+                         pipelineRow("opencv-1"), scene ? kPluginManyOverOpenCvOne.At(f.size) : 0, wideRounds);
     registry.AddRowRatio(frame, size, "pipeline plugin-" + manyName + "/opencv-" + manyName,
                          pipelineRow("plugin-" + manyName), pipelineRow("opencv-" + manyName),
-                         scene ? kPluginManyOverOpenCvMany.At(f.size) : 0, threadedRounds);
+                         scene ? kPluginManyOverOpenCvMany.At(f.size) : 0, wideRounds);
   }
 }
 

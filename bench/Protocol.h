@@ -61,7 +61,8 @@ struct Ratio {
   int roundsPerPass = 1;
 };
 
-// Rounds per pass for ratios with threaded pipelines or idle periods.
+// Rounds per pass for the plug-in's ratios with a target (threads, idle
+// periods, the largest frames): their rounds vary widely.
 inline constexpr int kWideRoundsPerPass = 15;
 
 class Registry {

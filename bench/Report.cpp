@@ -61,8 +61,8 @@ void PrintFacts(const RunFacts &facts) {
               facts.disagreements.empty() ? "yes" : "NO", facts.groupsCompared);
   for (const std::string &line : facts.disagreements) std::printf("  %s\n", line.c_str());
   std::printf(
-      "protocol: %d runs of %d rounds (%d of the ratios of threaded pipelines and after idleness, whose rounds vary "
-      "more); in each round the two sides of a ratio are measured back to back, the first side alternating; a "
+      "protocol: %d runs of %d rounds (%d of the plug-in's ratios with a target, whose rounds vary more); in each "
+      "round the two sides of a ratio are measured back to back, the first side alternating; a "
       "ratio is the median of its rounds, [q1-q3] the middle half; a verdict stands when every run's median is "
       "within %.0f%% of the runs' median, otherwise \"unstable\"\n",
       facts.runs, facts.rounds, facts.rounds * kWideRoundsPerPass, kRunAgreement * 100);
