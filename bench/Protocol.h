@@ -5,8 +5,9 @@
 // back to back, in the opposite order from the round before, and the round
 // gives one value. A pass over the ratios takes one round of each, or more
 // of a ratio whose rounds vary widely (threads, idleness). A ratio's figure
-// is the median of its rounds, with the middle half of them beside it. The whole protocol runs several times;
-// a verdict against a target stands only when the runs agree.
+// is the median of its rounds, with the middle half of them beside it. The
+// whole protocol runs several times; a verdict against a target stands only
+// when the runs agree.
 //
 // Adding rows: a file of the benchmark defines a function that adds its
 // rows and ratios to the registry and names it with KIVO_BENCH_ROWS; the
