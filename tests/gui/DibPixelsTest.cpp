@@ -89,22 +89,21 @@ TEST(ConvertToDib, WritesNothingForAnImageWithoutPixelsOrArea) {
 }
 
 #if defined(__i386__) || defined(__x86_64__)
+// The vector kernels, narrowest first, each with the check for the
+// instructions it needs.
 struct VectorConverter {
   const char *name;
-  const char *feature;  // what the processor must have
+  bool (*runsHere)();
   DibRowConverter convert;
 };
-const VectorConverter kVectorConverters[] = {{"Sse2", "sse2", ConvertDibRowSse2},
-                                             {"Ssse3", "ssse3", ConvertDibRowSsse3}};
-
-bool Supports(const char *feature) {
-  return std::string(feature) == "ssse3" ? __builtin_cpu_supports("ssse3") : __builtin_cpu_supports("sse2");
-}
+const VectorConverter kVectorConverters[] = {
+    {"Sse2", [] { return __builtin_cpu_supports("sse2") != 0; }, ConvertDibRowSse2},
+    {"Ssse3", [] { return __builtin_cpu_supports("ssse3") != 0; }, ConvertDibRowSsse3}};
 
 TEST(DibRowKernels, FastestIsTheWidestTheProcessorRuns) {
-  const DibRowConverter expected = Supports("ssse3")  ? ConvertDibRowSsse3
-                                   : Supports("sse2") ? ConvertDibRowSse2
-                                                      : ConvertDibRowScalar;
+  DibRowConverter expected = ConvertDibRowScalar;
+  for (const VectorConverter &kernel : kVectorConverters)
+    if (kernel.runsHere()) expected = kernel.convert;
   EXPECT_EQ(FastestDibRowKernels().convert, expected);
 }
 
@@ -114,7 +113,7 @@ class DibRowConverters : public ::testing::TestWithParam<VectorConverter> {};
 // bytes, into targets at every offset from a 32-byte boundary: each vector
 // kernel writes exactly the scalar code's bytes and not one byte past the row.
 TEST_P(DibRowConverters, ConversionWritesExactlyTheScalarRow) {
-  if (!Supports(GetParam().feature)) GTEST_SKIP() << "the processor has no " << GetParam().feature;
+  if (!GetParam().runsHere()) GTEST_SKIP() << "the processor cannot run the " << GetParam().name << " kernel";
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> byte(0, 255);
   std::vector<std::size_t> widths;

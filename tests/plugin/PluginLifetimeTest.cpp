@@ -79,24 +79,26 @@ bool RunPipeline(const Entries &entries, Frame &frame) {
   return true;
 }
 
-// A joined thread may still be listed for a moment: the system lets its
-// joiner go on before it has taken the thread out of the process's list.
-bool ThreadCountIsWithinASecond(int expected) {
+// Whether holds() comes true within a second, looking every 10 ms.
+template <typename Condition>
+bool WithinASecond(Condition holds) {
   for (int k = 0; k < 100; ++k) {
-    if (plugintest::ThreadCount() == expected) return true;
+    if (holds()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
 }
 
+// A joined thread may still be listed for a moment: the system lets its
+// joiner go on before it has taken the thread out of the process's list.
+bool ThreadCountIsWithinASecond(int expected) {
+  return WithinASecond([&] { return plugintest::ThreadCount() == expected; });
+}
+
 // The system pool may let go of the library a moment after the last
 // callback has returned.
 bool UnloadedWithinASecond() {
-  for (int k = 0; k < 100; ++k) {
-    if (!plugintest::IsLibraryLoaded(PluginLibrary::kFileName)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return WithinASecond([] { return !plugintest::IsLibraryLoaded(PluginLibrary::kFileName); });
 }
 
 TEST(PluginLifetime, LoadsRunsThreadedAndUnloadsAgainAndAgain) {
