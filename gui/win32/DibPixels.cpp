@@ -47,6 +47,8 @@ bool UpdateRowScalar(const unsigned char *source, unsigned char *saved, std::siz
 
 DibRowKernels FastestDibRowKernels() {
 #if defined(__i386__) || defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512vbmi")) return {ConvertDibRowAvx512, UpdateRowSse2};
+  if (__builtin_cpu_supports("avx2")) return {ConvertDibRowAvx2, UpdateRowSse2};
   if (__builtin_cpu_supports("ssse3")) return {ConvertDibRowSsse3, UpdateRowSse2};
   if (__builtin_cpu_supports("sse2")) return {ConvertDibRowSse2, UpdateRowSse2};
 #endif

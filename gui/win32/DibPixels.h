@@ -36,6 +36,11 @@ void ConvertDibRowSse2(const unsigned char *source, unsigned char *target, std::
 bool UpdateRowSse2(const unsigned char *source, unsigned char *saved, std::size_t n);
 // The same with SSSE3's byte shuffle; only for a processor that has it.
 void ConvertDibRowSsse3(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+// The same with AVX2's 32-byte vectors; only for a processor that has AVX2.
+void ConvertDibRowAvx2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
+// The same with AVX-512's byte permutes; only for a processor that has
+// AVX-512 VBMI.
+void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
 #endif
 
 // The fastest kernels that this processor runs.

@@ -98,7 +98,9 @@ struct VectorConverter {
 };
 const VectorConverter kVectorConverters[] = {
     {"Sse2", [] { return __builtin_cpu_supports("sse2") != 0; }, ConvertDibRowSse2},
-    {"Ssse3", [] { return __builtin_cpu_supports("ssse3") != 0; }, ConvertDibRowSsse3}};
+    {"Ssse3", [] { return __builtin_cpu_supports("ssse3") != 0; }, ConvertDibRowSsse3},
+    {"Avx2", [] { return __builtin_cpu_supports("avx2") != 0; }, ConvertDibRowAvx2},
+    {"Avx512", [] { return __builtin_cpu_supports("avx512vbmi") != 0; }, ConvertDibRowAvx512}};
 
 TEST(DibRowKernels, FastestIsTheWidestTheProcessorRuns) {
   DibRowConverter expected = ConvertDibRowScalar;
