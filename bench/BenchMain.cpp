@@ -13,6 +13,8 @@
 //   --benchmark_filter=S   only the ratios whose "frame/size label" contains S
 //                          (and the Google Benchmark rows that match S)
 //   --benchmark_color=C    true, false or auto (default: auto, colour only on a terminal)
+//   --rounds-file=PATH     ratios measured by another program (RoundsFile.h), judged
+//                          in the summary with the others; may be given more than once
 //   any other --benchmark_* flag goes to Google Benchmark
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,7 @@
 #include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "bench/Report.h"
+#include "bench/RoundsFile.h"
 #include "bench/StreamingRead.h"
 #include "bench/Terminal.h"
 #include "tests/support/PluginSlots.h"
@@ -40,6 +43,7 @@ struct Options {
   int rounds = 21;
   std::string filter;
   bool colour = false;
+  std::vector<std::string> roundsFiles;
 };
 
 // "true", "false" or "auto" (and their usual spellings); false when value is none of them.
@@ -77,6 +81,10 @@ bool ParseOptions(int argc, char **argv, Options &options, std::vector<char *> &
       options.rounds = std::atoi(value.c_str());
       continue;
     }
+    if (Starts(arg, "--rounds-file=", value)) {
+      options.roundsFiles.push_back(value);
+      continue;
+    }
     if (Starts(arg, "--benchmark_filter=", value)) options.filter = value;
     if (Starts(arg, "--benchmark_color=", value) && !ParseColour(value, options.colour)) return false;
     if (!Starts(arg, "--benchmark_", value)) return false;
@@ -105,9 +113,20 @@ int main(int argc, char **argv) {
   Options options;
   std::vector<char *> googleArgs = {argv[0]};
   if (!ParseOptions(argc, argv, options, googleArgs)) {
-    std::printf("usage: %s [--runs=N] [--rounds=N] [--benchmark_filter=TEXT] [--benchmark_color=true|false|auto]\n",
-                argv[0]);
+    std::printf(
+        "usage: %s [--runs=N] [--rounds=N] [--benchmark_filter=TEXT] [--benchmark_color=true|false|auto] "
+        "[--rounds-file=PATH]\n",
+        argv[0]);
     return 1;
+  }
+  // Read before the long runs, so that a file that cannot be read stops the program at once.
+  std::vector<KivoBench::MeasuredRatio> measured;
+  for (const std::string &path : options.roundsFiles) {
+    std::string error;
+    if (!KivoBench::ReadRoundsFile(path, measured, error)) {
+      std::printf("error: %s\n", error.c_str());
+      return 1;
+    }
   }
   std::vector<KivoBench::BenchFrame> frames = KivoBench::MakeBenchFrames(KIVO_SCENE_FILE);
   if (frames.empty()) {
@@ -143,6 +162,10 @@ int main(int argc, char **argv) {
                   options.rounds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       std::fflush(stdout);
     }
+  }
+  if (checked) {
+    facts.measuredElsewhere = static_cast<int>(measured.size());
+    facts.measuredAdded = KivoBench::AddMeasuredRatios(measured, options.filter, registry, runs);
   }
   KivoBench::PrintSummary(facts, registry, runs, options.colour);
   KivoBench::SetPluginThreads(0);

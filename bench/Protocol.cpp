@@ -94,9 +94,12 @@ void Registry::Filter(const std::string &filter) {
   if (filter.empty()) return;
   std::vector<Ratio> kept;
   for (Ratio &ratio : ratios_)
-    if ((ratio.frame + "/" + ratio.size + " " + ratio.label).find(filter) != std::string::npos)
-      kept.push_back(std::move(ratio));
+    if (RatioMatches(ratio, filter)) kept.push_back(std::move(ratio));
   ratios_.swap(kept);
+}
+
+bool RatioMatches(const Ratio &ratio, const std::string &filter) {
+  return (ratio.frame + "/" + ratio.size + " " + ratio.label).find(filter) != std::string::npos;
 }
 
 std::vector<RowSource> &RowSources() {

@@ -62,6 +62,9 @@ struct Ratio {
   int roundsPerPass = 1;
 };
 
+// Whether a ratio's "frame/size label" contains filter (empty: every ratio).
+bool RatioMatches(const Ratio &ratio, const std::string &filter);
+
 // Rounds per pass for the plug-in's ratios with a target (threads, idle
 // periods, the largest frames): their rounds vary widely.
 inline constexpr int kWideRoundsPerPass = 15;

@@ -66,6 +66,11 @@ void PrintFacts(const RunFacts &facts) {
       "ratio is the median of its rounds, [q1-q3] the middle half; a verdict stands when every run's median is "
       "within %.0f%% of the runs' median, otherwise \"unstable\"\n",
       facts.runs, facts.rounds, facts.rounds * kWideRoundsPerPass, kRunAgreement * 100);
+  if (facts.measuredElsewhere > 0)
+    std::printf(
+        "measured by other programs (rounds files, e.g. the Windows build's probes under Wine): %d ratios, %d of "
+        "them judged here (the others filtered out or measured over another number of runs)\n",
+        facts.measuredElsewhere, facts.measuredAdded);
 }
 
 void PrintTimes(const Registry &registry, const std::vector<RunResult> &runs) {

@@ -21,6 +21,9 @@ struct RunFacts {
   std::vector<std::string> entryFailures;
   int groupsCompared = 0;
   std::vector<std::string> disagreements;
+  // Ratios read from rounds files, and how many of them the summary judges
+  // (those the filter keeps, measured over as many runs).
+  int measuredElsewhere = 0, measuredAdded = 0;
 };
 
 // A verdict stands only when every run's median lies within this share of

@@ -1,29 +1,49 @@
-// Measures the demo's real frame rate: whole passes of its frame loop per
-// second (pump, capture, processing, labels, SetImage and the paint that the
-// next pump delivers) on a real window. Runs the demo itself on
-// "tool_scene.bmp" for a fixed number of passes, after a warm-up, and prints
-// the rate. With the plug-in beside the program, the plug-in takes its calls.
+// Measures the demo's real frame rate: whole passes of its frame loop (pump,
+// capture, processing, labels, SetImage and the paint that the next pump
+// delivers) on a real window. Runs the demo itself on "tool_scene.bmp" and
+// notes the time of every capture; after a warm-up, each block of passes is
+// one round, priced against the goal of twice the frame rate measured
+// before the loop skipped unseen work (so at most 1 meets it). With the
+// plug-in beside the program, the plug-in takes its calls.
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <vector>
 
+#include "ProbeRuns.h"
 #include "kivo/app/BinarizeDemo.h"
 #include "kivo/capture/BitmapCapture.h"
+#include "kivo/processing/PluginTable.h"
 
 namespace {
 
-// The bitmap capture, ending the loop after a given number of frames.
-class CCountedCapture : public CVideoCaptureInterface {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmUpPasses = 200, kPassesPerRound = 100;
+// Passes per second of the demo's loop under Wine before it skipped
+// unchanged labels and pictures and converted rows with vector kernels (the
+// best of three rounds of 1000 passes each, 32-bit build).
+constexpr double kBeforeWithPlugin = 424, kBeforeBuiltIn = 430;
+
+// The bitmap capture, noting when each pass asks for its frame and ending
+// the loop after a given number of frames.
+class CTimedCapture : public CVideoCaptureInterface {
  public:
-  explicit CCountedCapture(int frames) : remaining(frames), source("tool_scene.bmp", nullptr) {}
+  explicit CTimedCapture(int frames) : remaining(frames), source("tool_scene.bmp", nullptr) {
+    times.reserve(static_cast<std::size_t>(frames) + 1);
+  }
   bool OpenCamera() override { return source.OpenCamera(); }
   void CloseCamera() override { source.CloseCamera(); }
-  bool CaptureImage(CRasterImage **images) override { return remaining-- > 0 && source.CaptureImage(images); }
+  bool CaptureImage(CRasterImage **images) override {
+    times.push_back(Clock::now());
+    return remaining-- > 0 && source.CaptureImage(images);
+  }
   int GetWidth() override { return source.GetWidth(); }
   int GetHeight() override { return source.GetHeight(); }
   int GetType() override { return source.GetType(); }
   int GetNumberOfCameras() override { return source.GetNumberOfCameras(); }
+
+  std::vector<Clock::time_point> times;
 
  private:
   int remaining;
@@ -35,17 +55,48 @@ class CProbedDemo : public CBinarizeDemo {
   using CBinarizeDemo::Run;
 };
 
+bool PluginLoaded() {
+  for (const PluginEntry entry : pluginTable)
+    if (entry != nullptr) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  const int passes = argc > 1 ? std::atoi(argv[1]) : 500;
-  CCountedCapture capture(passes);
+  ProbeOptions options;
+  if (!ParseProbeOptions(argc, argv, options)) return 1;
+  const int rounds = options.runs * options.rounds;
+  CTimedCapture capture(kWarmUpPasses + rounds * kPassesPerRound);
   CProbedDemo demo;
-  const auto start = std::chrono::steady_clock::now();
   const int status = demo.Run(capture);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The window's set-up is included; the difference of two runs with
-  // different pass counts takes it out.
-  std::printf("%d passes in %.3f s\n", passes, seconds);
-  return status;
+  if (status != 0) return status;
+  if (capture.times.size() <= static_cast<std::size_t>(kWarmUpPasses + rounds * kPassesPerRound)) {
+    std::printf("error: the demo's window closed after %zu passes\n", capture.times.size());
+    return 1;
+  }
+  const bool plugin = PluginLoaded();
+  const double goal = 1 / (2 * (plugin ? kBeforeWithPlugin : kBeforeBuiltIn));  // seconds per pass
+  KivoBench::Ratio ratio;
+  ratio.frame = "scene";
+  ratio.size = "640x480";
+  ratio.label = plugin ? "demo-pass win32-plugin/half-before" : "demo-pass win32-builtin/half-before";
+  // The goal is the loop's own cost with the plug-in; without it the
+  // built-in operations' time (judged by the native benchmark) rules.
+  ratio.target = plugin ? 1 : 0;
+  std::vector<KivoBench::RunResult> runs(static_cast<std::size_t>(options.runs));
+  for (int k = 0; k < rounds; ++k) {
+    const std::size_t from = static_cast<std::size_t>(kWarmUpPasses + k * kPassesPerRound);
+    const double seconds =
+        std::chrono::duration<double>(capture.times[from + kPassesPerRound] - capture.times[from]).count();
+    runs[static_cast<std::size_t>(k / options.rounds)].ratioRounds.resize(1);
+    runs[static_cast<std::size_t>(k / options.rounds)].ratioRounds[0].push_back(seconds / kPassesPerRound / goal);
+  }
+  std::printf("%.0f passes per second over %d passes\n",
+              rounds * kPassesPerRound /
+                  std::chrono::duration<double>(capture.times[kWarmUpPasses + rounds * kPassesPerRound] -
+                                                capture.times[kWarmUpPasses])
+                      .count(),
+              rounds * kPassesPerRound);
+  return ReportProbeRuns(options, {ratio}, runs);
 }

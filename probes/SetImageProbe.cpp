@@ -1,43 +1,63 @@
-// Prices the image window's SetImage against a memcpy of its bitmap, both
-// measured in the same rounds (the median of the per-round ratios is
-// printed): the row kernels alone (scalar and the fastest this processor
-// runs) and SetImage on a real window with a picture identical to the one
-// shown and with one whose every row changed. A 640x480 picture, grey,
-// interleaved and planar colour.
+// Prices the image window's SetImage against a memcpy of its bitmap, in the
+// benchmark's alternating rounds: the conversion of every row into the
+// bitmap with the fastest row kernel this processor runs (the figure with a
+// target) and with the scalar rows, and SetImage on a real window with a
+// picture identical to the one shown and with one whose every row changed.
+// A 640x480 picture of random pixels, grey, interleaved and planar colour.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "ProbeRuns.h"
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/win32/DibPixels.h"
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480, kRounds = 41;
+constexpr int kWidth = 640, kHeight = 480;
+constexpr double kConversionOverMemcpy = 1.5;
+const std::string kFrame = "random", kSize = "640x480";
 
-double BestMicroseconds(const std::function<void()> &work) {
-  double best = 1e30;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+struct Pictures {
+  Pictures(ImageType type, std::mt19937 &rng)
+      : first(kWidth, kHeight, type),
+        second(kWidth, kHeight, type),
+        bitmap(static_cast<std::size_t>(DibSize(kWidth, kHeight))) {
+    const std::size_t bytes = static_cast<std::size_t>(first.bytesPerPixel) * kWidth * kHeight;
+    for (std::size_t i = 0; i < bytes; ++i) first.pixels[i] = second.pixels[i] = static_cast<unsigned char>(rng());
+    for (int y = 0; y < kHeight; ++y) second.pixels[static_cast<std::size_t>(y) * bytes / kHeight] ^= 1;
   }
-  return best;
+  CRasterImage first, second;  // second differs from first in every row
+  std::vector<unsigned char> bitmap;
+};
+
+// Every row of the picture into the bitmap, bottom row first, as SetImage
+// lays them out.
+void ConvertRows(const CRasterImage &image, unsigned char *bitmap, DibRowConverter convert) {
+  const bool grey = image.type == eGray8;
+  const std::size_t sourceRow = static_cast<std::size_t>(grey ? kWidth : 3 * kWidth);
+  const std::size_t stride = static_cast<std::size_t>(DibStride(kWidth));
+  for (int y = 0; y < kHeight; ++y)
+    convert(image.pixels + y * sourceRow, bitmap + (kHeight - 1 - y) * stride, kWidth, grey);
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+void AddRow(KivoBench::Registry &registry, const std::string &name, std::function<void()> body,
+            std::function<void()> before = nullptr) {
+  KivoBench::Row row;
+  row.name = name;
+  row.body = std::move(body);
+  row.before = std::move(before);
+  row.pixels = static_cast<long long>(kWidth) * kHeight;
+  registry.AddRow(std::move(row));
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  ProbeOptions options;
+  if (!ParseProbeOptions(argc, argv, options)) return 1;
   CApplicationHandlerInterface *handler = CreateApplicationHandler(0, nullptr);
   handler->Reset();
   CMainWindowInterface *window = CreateMainWindow(0, 0, kWidth, kHeight, "SetImage Probe");
@@ -45,43 +65,44 @@ int main() {
   window->Show(nullptr);
   handler->ProcessEventsAndGetExit();
 
-  const std::size_t stride = static_cast<std::size_t>(DibStride(kWidth));
+  KivoBench::Registry registry;
   const std::size_t dibBytes = static_cast<std::size_t>(DibSize(kWidth, kHeight));
   std::vector<unsigned char> from(dibBytes, 1), to(dibBytes);
-  const DibRowKernels fastest = FastestDibRowKernels();
+  const std::string copyRow = kFrame + "/" + kSize + "/copy-bitmap/win32-memcpy";
+  AddRow(registry, copyRow, [&] { std::memcpy(to.data(), from.data(), dibBytes); });
+
+  const DibRowConverter fastest = FastestDibRowKernels().convert;
+  auto pump = [handler] { handler->ProcessEventsAndGetExit(); };
   std::mt19937 rng(5);
-  for (ImageType type : {eGray8, eRGB24Interleaved, eRGB24Planar}) {
-    CRasterImage first(kWidth, kHeight, type), second(kWidth, kHeight, type);
-    const std::size_t bytes = static_cast<std::size_t>(first.bytesPerPixel) * kWidth * kHeight;
-    for (std::size_t i = 0; i < bytes; ++i) first.pixels[i] = second.pixels[i] = static_cast<unsigned char>(rng());
-    for (int y = 0; y < kHeight; ++y) second.pixels[static_cast<std::size_t>(y) * bytes / kHeight] ^= 1;
-    const bool grey = type == eGray8;
-    const std::size_t sourceRow = grey ? kWidth : 3 * kWidth;
-    auto convertAll = [&](DibRowConverter convert) {
-      for (int y = 0; y < kHeight; ++y)
-        convert(first.pixels + y * sourceRow, to.data() + (kHeight - 1 - y) * stride, kWidth, grey);
-    };
-    std::vector<double> scalar, kernel, same, changed, copy;
-    for (int round = 0; round < kRounds; ++round) {
-      const double memcpyTime = BestMicroseconds([&] { std::memcpy(to.data(), from.data(), dibBytes); });
-      scalar.push_back(BestMicroseconds([&] { convertAll(ConvertDibRowScalar); }) / memcpyTime);
-      kernel.push_back(BestMicroseconds([&] { convertAll(fastest.convert); }) / memcpyTime);
-      window->SetImage(imageWindow, first);
-      same.push_back(BestMicroseconds([&] { window->SetImage(imageWindow, first); }) / memcpyTime);
-      bool flip = false;
-      changed.push_back(BestMicroseconds([&] { window->SetImage(imageWindow, (flip = !flip) ? second : first); }) /
-                        memcpyTime);
-      copy.push_back(memcpyTime);
-      handler->ProcessEventsAndGetExit();
-    }
-    std::printf(
-        "%s: memcpy of the bitmap %.1f us; as multiples of it: scalar rows %.2f, fastest kernel rows %.2f, "
-        "SetImage of the same picture %.2f, of a picture whose every row changed %.2f\n",
-        grey                        ? "grey"
-        : type == eRGB24Interleaved ? "interleaved"
-                                    : "planar",
-        Median(copy), Median(scalar), Median(kernel), Median(same), Median(changed));
+  std::vector<std::unique_ptr<Pictures>> pictures;
+  for (const ImageType type : {eGray8, eRGB24Interleaved, eRGB24Planar}) {
+    pictures.push_back(std::make_unique<Pictures>(type, rng));
+    Pictures *p = pictures.back().get();
+    const std::string operation = type == eGray8              ? "set-image-grey"
+                                  : type == eRGB24Interleaved ? "set-image-colour"
+                                                              : "set-image-planar";
+    const std::string prefix = kFrame + "/" + kSize + "/" + operation + "/";
+    AddRow(registry, prefix + "win32-rows", [p, fastest] { ConvertRows(p->first, p->bitmap.data(), fastest); });
+    AddRow(registry, prefix + "win32-scalar", [p] { ConvertRows(p->first, p->bitmap.data(), ConvertDibRowScalar); });
+    AddRow(
+        registry, prefix + "win32-same", [=] { window->SetImage(imageWindow, p->first); },
+        [=] {
+          window->SetImage(imageWindow, p->first);
+          pump();
+        });
+    auto flip = std::make_shared<bool>(false);
+    AddRow(
+        registry, prefix + "win32-changed",
+        [=] { window->SetImage(imageWindow, (*flip = !*flip) ? p->second : p->first); }, pump);
+    registry.AddRowRatio(kFrame, kSize, operation + " win32-rows/memcpy", prefix + "win32-rows", copyRow,
+                         kConversionOverMemcpy);
+    for (const char *variant : {"win32-scalar", "win32-same", "win32-changed"})
+      registry.AddRowRatio(kFrame, kSize, operation + " " + variant + "/memcpy", prefix + variant, copyRow);
   }
+
+  std::vector<KivoBench::RunResult> runs;
+  for (int run = 0; run < options.runs; ++run) runs.push_back(KivoBench::RunRounds(registry, options.rounds, nullptr));
+  const int status = ReportProbeRuns(options, registry.Ratios(), runs);
   delete handler;
-  return 0;
+  return status;
 }

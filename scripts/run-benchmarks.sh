@@ -5,12 +5,18 @@
 # (libopencv-dev is installed for it), the memory references and the
 # plug-in's threads on a busy machine and after an idle period, measured in
 # alternating rounds, the whole protocol three times (about ten minutes).
+# Before that, the Windows build's probes measure the Win32 window system's
+# SetImage and the demo's real frame rate under Wine, in the same rounds;
+# their ratios are judged in the same summary (KIVO_SKIP_WINE=1 leaves them
+# out).
 # The output ends with a summary in fixed columns: every row's median, every
 # ratio per run with its middle half, and every target with its verdict.
-# Extra arguments go to the benchmark program, e.g.
+# Extra arguments go to the benchmark program (--runs and --rounds to the
+# probes too), e.g.
 #   scripts/run-benchmarks.sh --benchmark_filter=scene/640x480 --runs=1
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
 # OpenCV is a benchmark-only dependency; the toolkit never needs it.
 KIVO_WITH_OPENCV=1 bash scripts/install-deps.sh
@@ -18,8 +24,38 @@ KIVO_WITH_OPENCV=1 bash scripts/install-deps.sh
 build_dir=build/benchmarks
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target kivo_benchmarks KivoPerformanceLib
+
+# The probes of the 32-bit Windows build, each on a window of its own under
+# Wine: SetImage from the program's folder, the frame rate from there (with
+# the plug-in beside it) and from a folder without the plug-in.
+probe_args=()
+for arg in "$@"; do
+  case "$arg" in --runs=* | --rounds=*) probe_args+=("$arg") ;; esac
+done
+rounds_files=()
+measure_under_wine() {
+  local win_dir=build/benchmarks-win32
+  cmake -S . -B "$win_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$win_dir" -j "$(nproc)" --target kivo_set_image_probe kivo_frame_rate_probe KivoPerformanceLib
+  local bin="$root/$win_dir/bin" builtin="$root/$win_dir/probe-builtin" out="$root/$win_dir/rounds"
+  mkdir -p "$builtin" "$out"
+  cp data/tool_scene.bmp "$bin/"
+  cp "$bin/kivo_frame_rate_probe.exe" data/tool_scene.bmp "$builtin/"
+  local wine=("$root/scripts/with-wine-display.sh" "$root/$win_dir" wine)
+  (cd "$bin" && "${wine[@]}" kivo_set_image_probe.exe "${probe_args[@]}" --rounds-file="$out/set-image.txt") &&
+    (cd "$bin" && "${wine[@]}" kivo_frame_rate_probe.exe "${probe_args[@]}" --rounds-file="$out/frame-plugin.txt") &&
+    (cd "$builtin" && "${wine[@]}" kivo_frame_rate_probe.exe "${probe_args[@]}" --rounds-file="$out/frame-builtin.txt") ||
+    return 1
+  rounds_files=("--rounds-file=$out/set-image.txt" "--rounds-file=$out/frame-plugin.txt"
+    "--rounds-file=$out/frame-builtin.txt")
+}
+if [ "${KIVO_SKIP_WINE:-0}" != 1 ] && ! measure_under_wine; then
+  echo "note: the Windows probes did not run under Wine; the summary lacks their ratios" >&2
+fi
+
 # Colour codes off, so that the output of two runs can be compared as text.
 # The GTK window system's rows need an X display: a private one when none is set.
 display=()
 [ -n "${DISPLAY:-}" ] || display=(scripts/with-xvfb.sh)
-exec "${display[@]}" "$build_dir/bin/kivo_benchmarks" --benchmark_color=false "$@"
+exec "${display[@]}" "$build_dir/bin/kivo_benchmarks" --benchmark_color=false "${rounds_files[@]}" "$@"
