@@ -24,6 +24,12 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kWatchTime = std::chrono::microseconds(200);
 // For this long after a call a helper watches without giving way.
 constexpr auto kHotWatchTime = std::chrono::microseconds(20);
+// Waking a sleeping thread costs the waker tens of microseconds on some
+// machines (virtual processors that must be woken themselves). A helper
+// that is woken wakes the next one, so while a wake-up began less than this
+// long ago the sleepers are being woken already and a call does not pay for
+// another. Longer than one link of that chain takes.
+constexpr auto kWakeUnderWay = std::chrono::microseconds(100);
 
 long long Now() { return Clock::now().time_since_epoch().count(); }
 
@@ -54,7 +60,7 @@ class Pool {
     lastCall_.store(Now(), std::memory_order_relaxed);
     calls_.fetch_add(1, std::memory_order_seq_cst);
     if (sleeping_.load(std::memory_order_seq_cst) == 0) return !grown;
-    WakeOne();
+    if (!WakeUnderWay()) WakeOne();
     return false;
   }
 
@@ -126,13 +132,20 @@ class Pool {
   // A sleeper has either not yet looked at calls_ (and holds sleep_, so
   // this waits until it sleeps) or sleeps, and one is woken.
   void WakeOne() {
+    wakeStarted_.store(Now(), std::memory_order_relaxed);
     { const std::lock_guard<std::mutex> lock(sleep_); }
     wake_.notify_one();
+  }
+
+  bool WakeUnderWay() const {
+    const long long underWay = std::chrono::duration_cast<Clock::duration>(kWakeUnderWay).count();
+    return Now() - wakeStarted_.load(std::memory_order_relaxed) < underWay;
   }
 
   std::atomic<std::uint32_t> calls_{0};
   std::atomic<int> sleeping_{0};
   std::atomic<long long> lastCall_{0};
+  std::atomic<long long> wakeStarted_{0};
   std::atomic<bool> stopping_{false};
   std::atomic<BandJob *> job_{nullptr};
   std::atomic<int> started_{0};
