@@ -19,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWarmUpPasses = 200, kPassesPerRound = 100;
+constexpr int kWarmUpPasses = 200, kPassesPerRound = 50;
 // Passes per second of the demo's loop under Wine before it skipped
 // unchanged labels and pictures and converted rows with vector kernels (the
 // best of three rounds of 1000 passes each, 32-bit build).
@@ -66,7 +66,11 @@ bool PluginLoaded() {
 int main(int argc, char **argv) {
   ProbeOptions options;
   if (!ParseProbeOptions(argc, argv, options)) return 1;
-  const int rounds = options.runs * options.rounds;
+  // The loop shares the machine with the window system's own processes, so
+  // its rounds vary widely: each run takes as many as the benchmark's ratios
+  // that vary most.
+  const int roundsPerRun = options.rounds * KivoBench::kWideRoundsPerPass;
+  const int rounds = options.runs * roundsPerRun;
   CTimedCapture capture(kWarmUpPasses + rounds * kPassesPerRound);
   CProbedDemo demo;
   const int status = demo.Run(capture);
@@ -89,8 +93,9 @@ int main(int argc, char **argv) {
     const std::size_t from = static_cast<std::size_t>(kWarmUpPasses + k * kPassesPerRound);
     const double seconds =
         std::chrono::duration<double>(capture.times[from + kPassesPerRound] - capture.times[from]).count();
-    runs[static_cast<std::size_t>(k / options.rounds)].ratioRounds.resize(1);
-    runs[static_cast<std::size_t>(k / options.rounds)].ratioRounds[0].push_back(seconds / kPassesPerRound / goal);
+    std::vector<std::vector<double>> &run = runs[static_cast<std::size_t>(k / roundsPerRun)].ratioRounds;
+    run.resize(1);
+    run[0].push_back(seconds / kPassesPerRound / goal);
   }
   std::printf("%.0f passes per second over %d passes\n",
               rounds * kPassesPerRound /

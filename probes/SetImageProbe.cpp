@@ -1,7 +1,8 @@
 // Prices the image window's SetImage against a memcpy of its bitmap, in the
 // benchmark's alternating rounds: the conversion of every row into the
 // bitmap with the fastest row kernel this processor runs (the figure with a
-// target) and with the scalar rows, and SetImage on a real window with a
+// target, which takes more rounds: its rounds vary widely under Wine) and
+// with the scalar rows, and SetImage on a real window with a
 // picture identical to the one shown and with one whose every row changed.
 // A 640x480 picture of random pixels, grey, interleaved and planar colour.
 
@@ -95,11 +96,14 @@ int main(int argc, char **argv) {
         registry, prefix + "win32-changed",
         [=] { window->SetImage(imageWindow, (*flip = !*flip) ? p->second : p->first); }, pump);
     registry.AddRowRatio(kFrame, kSize, operation + " win32-rows/memcpy", prefix + "win32-rows", copyRow,
-                         kConversionOverMemcpy);
+                         kConversionOverMemcpy, KivoBench::kWideRoundsPerPass);
     for (const char *variant : {"win32-scalar", "win32-same", "win32-changed"})
       registry.AddRowRatio(kFrame, kSize, operation + " " + variant + "/memcpy", prefix + variant, copyRow);
   }
 
+  // One pass first, not kept: it sizes every row's samples and brings the
+  // window's bitmap and the pictures into memory.
+  KivoBench::RunRounds(registry, 1, nullptr);
   std::vector<KivoBench::RunResult> runs;
   for (int run = 0; run < options.runs; ++run) runs.push_back(KivoBench::RunRounds(registry, options.rounds, nullptr));
   const int status = ReportProbeRuns(options, registry.Ratios(), runs);
