@@ -42,11 +42,20 @@ measure_under_wine() {
   mkdir -p "$builtin" "$out"
   cp data/tool_scene.bmp "$bin/"
   cp "$bin/kivo_frame_rate_probe.exe" data/tool_scene.bmp "$builtin/"
-  local wine=("$root/scripts/with-wine-display.sh" "$root/$win_dir" wine)
-  (cd "$bin" && "${wine[@]}" kivo_set_image_probe.exe "${probe_args[@]}" --rounds-file="$out/set-image.txt") &&
-    (cd "$bin" && "${wine[@]}" kivo_frame_rate_probe.exe "${probe_args[@]}" --rounds-file="$out/frame-plugin.txt") &&
-    (cd "$builtin" && "${wine[@]}" kivo_frame_rate_probe.exe "${probe_args[@]}" --rounds-file="$out/frame-builtin.txt") ||
-    return 1
+  # One Wine session for the three, its start-up (Wine's own services)
+  # over before the first one measures.
+  "$root/scripts/with-wine-display.sh" "$root/$win_dir" bash -c '
+    set -e
+    bin=$1 builtin=$2 out=$3
+    shift 3
+    wine cmd /c exit
+    sleep 2
+    cd "$bin"
+    wine kivo_set_image_probe.exe "$@" --rounds-file="$out/set-image.txt"
+    wine kivo_frame_rate_probe.exe "$@" --rounds-file="$out/frame-plugin.txt"
+    cd "$builtin"
+    wine kivo_frame_rate_probe.exe "$@" --rounds-file="$out/frame-builtin.txt"
+  ' probes "$bin" "$builtin" "$out" "${probe_args[@]}" || return 1
   rounds_files=("--rounds-file=$out/set-image.txt" "--rounds-file=$out/frame-plugin.txt"
     "--rounds-file=$out/frame-builtin.txt")
 }
