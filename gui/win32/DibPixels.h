@@ -43,6 +43,13 @@ void ConvertDibRowAvx2(const unsigned char *source, unsigned char *target, std::
 void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std::size_t width, bool grey);
 #endif
 
+// For the vector kernels: the pixels from done on, which the kernel's whole
+// vectors left at the row's end, by the next narrower kernel.
+inline void ConvertRestOfDibRow(const unsigned char *source, unsigned char *target, std::size_t width, bool grey,
+                                std::size_t done, DibRowConverter next) {
+  next(source + (grey ? done : 3 * done), target + 3 * done, width - done, grey);
+}
+
 // The fastest kernels that this processor runs.
 struct DibRowKernels {
   DibRowConverter convert;

@@ -93,7 +93,7 @@ KIVO_AVX2 std::size_t ColourRow(const unsigned char *source, unsigned char *targ
 
 KIVO_AVX2 void ConvertDibRowAvx2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
-  ConvertDibRowSsse3(source + (grey ? done : 3 * done), target + 3 * done, width - done, grey);
+  ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowSsse3);
 }
 
 #undef KIVO_AVX2

@@ -84,7 +84,7 @@ KIVO_AVX512 std::size_t ColourRow(const unsigned char *source, unsigned char *ta
 
 KIVO_AVX512 void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
-  ConvertDibRowAvx2(source + (grey ? done : 3 * done), target + 3 * done, width - done, grey);
+  ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowAvx2);
 }
 
 #undef KIVO_AVX512

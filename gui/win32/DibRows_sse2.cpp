@@ -107,8 +107,7 @@ KIVO_SSE2 std::size_t ColourRow(const unsigned char *source, unsigned char *targ
 KIVO_SSE2 void ConvertDibRowSse2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
   // The pixels that the vectors leave, at the row's end, take the scalar code.
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
-  const std::size_t at = 3 * done;
-  ConvertDibRowScalar(source + (grey ? done : at), target + at, width - done, grey);
+  ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowScalar);
 }
 
 // Compares 16 bytes at a time up to the first difference, then copies the

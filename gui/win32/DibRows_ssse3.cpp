@@ -54,7 +54,7 @@ KIVO_SSSE3 std::size_t ColourRow(const unsigned char *source, unsigned char *tar
 KIVO_SSSE3 void ConvertDibRowSsse3(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
   // The pixels that the vectors leave, at the row's end, take the scalar code.
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
-  ConvertDibRowScalar(source + (grey ? done : 3 * done), target + 3 * done, width - done, grey);
+  ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowScalar);
 }
 
 #undef KIVO_SSSE3
