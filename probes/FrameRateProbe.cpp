@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "ProbeRuns.h"
@@ -20,10 +21,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmUpPasses = 200, kPassesPerRound = 50;
-// Passes per second of the demo's loop under Wine before it skipped
+// Passes per second of the Win32 demo's loop under Wine before it skipped
 // unchanged labels and pictures and converted rows with vector kernels (the
 // best of three rounds of 1000 passes each, 32-bit build).
 constexpr double kBeforeWithPlugin = 424, kBeforeBuiltIn = 430;
+// The window system this probe is built with (probes/CMakeLists.txt).
+const std::string kWindowSystem = KIVO_PROBED_WINDOW_SYSTEM;
 
 // The bitmap capture, noting when each pass asks for its frame and ending
 // the loop after a given number of frames.
@@ -84,10 +87,11 @@ int main(int argc, char **argv) {
   KivoBench::Ratio ratio;
   ratio.frame = "scene";
   ratio.size = "640x480";
-  ratio.label = plugin ? "demo-pass win32-plugin/half-before" : "demo-pass win32-builtin/half-before";
-  // The goal is the loop's own cost with the plug-in; without it the
-  // built-in operations' time (judged by the native benchmark) rules.
-  ratio.target = plugin ? 1 : 0;
+  ratio.label = "demo-pass " + kWindowSystem + (plugin ? "-plugin" : "-builtin") + "/half-before";
+  // The goal is the Win32 loop's own cost with the plug-in; without it the
+  // built-in operations' time (judged by the native benchmark) rules, and
+  // the figures before were measured only under Wine.
+  ratio.target = plugin && kWindowSystem == "win32" ? 1 : 0;
   std::vector<KivoBench::RunResult> runs(static_cast<std::size_t>(options.runs));
   for (int k = 0; k < rounds; ++k) {
     const std::size_t from = static_cast<std::size_t>(kWarmUpPasses + k * kPassesPerRound);
