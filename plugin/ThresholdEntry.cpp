@@ -8,12 +8,15 @@ using namespace KivoPlugin;
 
 namespace {
 
-// Each thread gets at least this many pixels: with less, handing a band to a
-// helper costs more than it saves (measured on the pipeline at 640x480: the
-// grey conversion and the morphology gain from about 16K pixels per thread
-// on; the threshold, which runs at memory speed, lost at 640x480 on a busy
-// machine with 32K and 64K per thread, and gains 3-4 times at 1920x1080).
-constexpr std::int64_t kPixelsPerThread = 256 * 1024;
+// Each thread gets at least this many pixels, as in the other entries, so
+// that in the demo's pipeline every call splits the image into the same
+// bands and each helper finds its rows in its own cache, where the call
+// before left them. On its own the threshold runs at memory speed and gains
+// little at 640x480, but run on one thread between threaded calls it pulled
+// every row from the other cores and the next call pulled them back: the
+// pipeline on 8 threads took 0.77-0.88 of one thread's time that way, and
+// 0.64-0.74 with the threshold in bands too.
+constexpr std::int64_t kPixelsPerThread = 16 * 1024;
 
 }  // namespace
 
