@@ -6,11 +6,14 @@ namespace KivoPlugin {
 
 namespace {
 
-constexpr unsigned kSse2Bit = 1u << 26;     // leaf 1, edx
-constexpr unsigned kOsxsaveBit = 1u << 27;  // leaf 1, ecx
-constexpr unsigned kAvxBit = 1u << 28;      // leaf 1, ecx
-constexpr unsigned kAvx2Bit = 1u << 5;      // leaf 7, ebx
-constexpr unsigned kXmmYmmStateBits = 0x6;  // XCR0: SSE and AVX register state
+constexpr unsigned kSse2Bit = 1u << 26;                // leaf 1, edx
+constexpr unsigned kOsxsaveBit = 1u << 27;             // leaf 1, ecx
+constexpr unsigned kAvxBit = 1u << 28;                 // leaf 1, ecx
+constexpr unsigned kAvx2Bit = 1u << 5;                 // leaf 7, ebx
+constexpr unsigned kAvx512Bits = 1u << 16 | 1u << 30;  // leaf 7, ebx: foundation, byte and word
+constexpr unsigned kVbmiBit = 1u << 1;                 // leaf 7, ecx: byte permutes
+constexpr unsigned kXmmYmmStateBits = 0x6;             // XCR0: SSE and AVX register state
+constexpr unsigned kZmmStateBits = 0xE0;               // XCR0: mask registers, the 512-bit registers
 
 // XCR0, the register state the operating system saves (needs OSXSAVE).
 unsigned SavedRegisterState() {
@@ -28,7 +31,10 @@ CpuFeatures DetectCpuFeatures() {
   features.sse2 = (edx & kSse2Bit) != 0;
   const bool osSavesYmm =
       (ecx & kOsxsaveBit) != 0 && (ecx & kAvxBit) != 0 && (SavedRegisterState() & kXmmYmmStateBits) == kXmmYmmStateBits;
-  if (osSavesYmm && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) features.avx2 = (ebx & kAvx2Bit) != 0;
+  if (!osSavesYmm || !__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return features;
+  features.avx2 = (ebx & kAvx2Bit) != 0;
+  const bool osSavesZmm = (SavedRegisterState() & kZmmStateBits) == kZmmStateBits;
+  features.avx512 = osSavesZmm && (ebx & kAvx512Bits) == kAvx512Bits && (ecx & kVbmiBit) != 0;
   return features;
 }
 

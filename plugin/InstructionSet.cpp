@@ -17,6 +17,8 @@ const KernelSet *KernelsOf(InstructionSet set) {
       return &Sse2::kKernels;
     case InstructionSet::eAvx2:
       return &Avx2::kKernels;
+    case InstructionSet::eAvx512:
+      return &Avx512::kKernels;
 #endif
     default:
       return nullptr;
@@ -29,6 +31,7 @@ const CpuFeatures &Features() {
 }
 
 const KernelSet *BestKernels() {
+  if (IsSupported(InstructionSet::eAvx512)) return KernelsOf(InstructionSet::eAvx512);
   if (IsSupported(InstructionSet::eAvx2)) return KernelsOf(InstructionSet::eAvx2);
   if (IsSupported(InstructionSet::eSse2)) return KernelsOf(InstructionSet::eSse2);
   return KernelsOf(InstructionSet::eScalar);
@@ -48,6 +51,8 @@ bool IsSupported(InstructionSet set) {
       return Features().sse2;
     case InstructionSet::eAvx2:
       return Features().sse2 && Features().avx2;
+    case InstructionSet::eAvx512:
+      return Features().sse2 && Features().avx2 && Features().avx512;
   }
   return false;
 }
@@ -60,6 +65,8 @@ const char *NameOf(InstructionSet set) {
       return "Sse2";
     case InstructionSet::eAvx2:
       return "Avx2";
+    case InstructionSet::eAvx512:
+      return "Avx512";
   }
   return "Unknown";
 }

@@ -10,10 +10,11 @@ enum class InstructionSet : int {
   eScalar = 0,
   eSse2 = 1,
   eAvx2 = 2,
+  eAvx512 = 3,
 };
 
 inline constexpr InstructionSet kAllInstructionSets[] = {InstructionSet::eScalar, InstructionSet::eSse2,
-                                                         InstructionSet::eAvx2};
+                                                         InstructionSet::eAvx2, InstructionSet::eAvx512};
 
 // True when this build has the set's kernels and this processor runs them.
 bool IsSupported(InstructionSet set);

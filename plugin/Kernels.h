@@ -75,35 +75,35 @@ extern const KernelSet kKernels;
 }  // namespace Scalar
 
 #if defined(KIVO_PLUGIN_X86)
+// The vector sets, each in files of its own built for its instruction set.
+#define KIVO_PLUGIN_VECTOR_KERNELS                                                                                 \
+  void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);              \
+  void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);                         \
+  void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);                        \
+  void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,         \
+                             std::uint8_t *grey, int count);                                                       \
+  void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,        \
+                              std::uint8_t *grey, int count);                                                      \
+  void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,  \
+                int width, std::uint8_t *scratch);                                                                 \
+  void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out, \
+                 int width, std::uint8_t *scratch);                                                                \
+  extern const KernelSet kKernels;
+
 namespace Sse2 {
-void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
-void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
-void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
-void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
-                           std::uint8_t *grey, int count);
-void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
-                            std::uint8_t *grey, int count);
-void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-              int width, std::uint8_t *scratch);
-void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-               int width, std::uint8_t *scratch);
-extern const KernelSet kKernels;
+KIVO_PLUGIN_VECTOR_KERNELS
 }  // namespace Sse2
 
 namespace Avx2 {
-void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
-void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
-void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);
-void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
-                           std::uint8_t *grey, int count);
-void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
-                            std::uint8_t *grey, int count);
-void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-              int width, std::uint8_t *scratch);
-void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
-               int width, std::uint8_t *scratch);
-extern const KernelSet kKernels;
+KIVO_PLUGIN_VECTOR_KERNELS
 }  // namespace Avx2
+
+// AVX-512 with byte and word instructions and the byte permutes (VBMI).
+namespace Avx512 {
+KIVO_PLUGIN_VECTOR_KERNELS
+}  // namespace Avx512
+
+#undef KIVO_PLUGIN_VECTOR_KERNELS
 #endif
 
 }  // namespace KivoPlugin

@@ -5,6 +5,7 @@
 // buffer. Every byte of every buffer must agree, and the toolkit must have
 // printed nothing for a call that the plug-in took.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -95,16 +96,24 @@ class PluginExactness : public testing::TestWithParam<InstructionSet> {
   }
   void TearDown() override { KivoPlugin::UseBestInstructionSet(); }
 
-  // Row k of an arena whose rows start on 32-byte boundaries, with room for
-  // 256 bytes and an offset.
+  // Row k of an arena whose rows start on 64-byte boundaries, with room for
+  // 448 bytes and an offset.
+  static constexpr std::size_t kStride = 512;
   std::uint8_t *AlignedRow(int k) {
-    constexpr std::size_t kStride = 288;
-    const auto base = (reinterpret_cast<std::uintptr_t>(arena_.data()) + 31) & ~std::uintptr_t{31};
+    const auto base = (reinterpret_cast<std::uintptr_t>(arena_.data()) + 63) & ~std::uintptr_t{63};
     return reinterpret_cast<std::uint8_t *>(base) + k * kStride;
   }
 
   std::mt19937 rng_{20240601u + static_cast<unsigned>(GetParam())};
-  std::vector<std::uint8_t> arena_ = std::vector<std::uint8_t>(3 * 288 + 32);
+  std::vector<std::uint8_t> arena_ = std::vector<std::uint8_t>(3 * kStride + 64);
+
+  // Interleaved colour on a 64-byte boundary, with room for 448 pixels and
+  // an offset.
+  std::uint8_t *AlignedColour() {
+    const auto base = (reinterpret_cast<std::uintptr_t>(colour_.data()) + 63) & ~std::uintptr_t{63};
+    return reinterpret_cast<std::uint8_t *>(base);
+  }
+  std::vector<std::uint8_t> colour_ = std::vector<std::uint8_t>(3 * 448 + 128);
 };
 
 TEST_P(PluginExactness, ThresholdAgreesAtEveryThreshold) {
@@ -245,24 +254,32 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
   if (GetParam() == InstructionSet::eScalar) GTEST_SKIP() << "the scalar kernels are the twins themselves";
   const KivoPlugin::KernelSet &kernels = KivoPlugin::ActiveKernels();
   const KivoPlugin::KernelSet &scalar = KivoPlugin::Scalar::kKernels;
-  constexpr int kLongest = 224;  // seven vectors: the 16-column ends around a chain of them
+  constexpr int kLongest = 448;  // seven of the widest vectors: the 16-column ends around a chain of them
   std::vector<std::uint8_t> a(3 * kLongest), b(kLongest), c(kLongest), expected, actual;
   auto randomize = [&](std::vector<std::uint8_t> &bytes, bool binary) {
     for (auto &byte : bytes)
       byte = static_cast<std::uint8_t>(binary ? (Uniform(rng_, 0, 5) ? 255 : 0) : Uniform(rng_, 0, 255));
   };
   for (int n = 0; n <= kLongest; ++n) {
+    // Past the n bytes a guard of a vector's width, which no kernel may write.
     expected.assign(n, 0x5A), actual.assign(n, 0xA5);
+    expected.resize(n + 64, 0xC3), actual.resize(n + 64, 0xC3);
     randomize(a, false), randomize(b, false), randomize(c, false);
+    std::copy_n(a.begin(), 3 * n, AlignedColour());
     const auto threshold = static_cast<std::uint8_t>(Uniform(rng_, 0, 255));
     const std::string at = "length " + std::to_string(n);
     scalar.threshold(a.data(), expected.data(), n, threshold);
     kernels.threshold(a.data(), actual.data(), n, threshold);
     EXPECT_EQ(actual, expected) << "threshold, " << at;
     for (const bool quarter : {true, false}) {
-      (quarter ? scalar.quarterGreyFromInterleaved : scalar.weightedGreyFromInterleaved)(a.data(), expected.data(), n);
-      (quarter ? kernels.quarterGreyFromInterleaved : kernels.weightedGreyFromInterleaved)(a.data(), actual.data(), n);
-      EXPECT_EQ(actual, expected) << "grey from interleaved, " << at;
+      // The colour bytes at several offsets from a 64-byte boundary: the
+      // widest kernel starts its blocks on one.
+      for (const int offset : {0, 1, 16, 47}) {
+        const std::uint8_t *rgb = AlignedColour() + offset;
+        (quarter ? scalar.quarterGreyFromInterleaved : scalar.weightedGreyFromInterleaved)(rgb, expected.data(), n);
+        (quarter ? kernels.quarterGreyFromInterleaved : kernels.weightedGreyFromInterleaved)(rgb, actual.data(), n);
+        EXPECT_EQ(actual, expected) << "grey from interleaved, " << at << ", colour at offset " << offset;
+      }
       (quarter ? scalar.quarterGreyFromPlanar : scalar.weightedGreyFromPlanar)(a.data(), b.data(), c.data(),
                                                                                expected.data(), n);
       (quarter ? kernels.quarterGreyFromPlanar : kernels.weightedGreyFromPlanar)(a.data(), b.data(), c.data(),
@@ -271,7 +288,7 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
     }
     if (n < 3) continue;
     // The three input rows at each alignment that the kernels tell apart: on
-    // a 32-byte boundary, 16 bytes past one (as large buffers of the C
+    // a 64-byte boundary, 16 bytes past one (as large buffers of the C
     // runtime lie) and odd.
     for (const int offset : {0, 16, 1}) {
       std::uint8_t *rows[3];

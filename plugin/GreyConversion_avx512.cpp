@@ -1,0 +1,173 @@
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "kivo/plugin/Kernels.h"
+
+namespace KivoPlugin::Avx512 {
+
+namespace {
+
+constexpr int kLanes = 64;
+
+// The first count bytes of a vector (none below 0, all of them from 64 on).
+__mmask64 FirstBytes(int count) {
+  return count <= 0 ? 0 : count >= kLanes ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
+}
+
+// Sixty-four interleaved pixels are 192 bytes in three vectors. Pixel k's
+// byte of a channel lies at 3 k + channel: the first two vectors hold it
+// below 128, where a two-vector byte permute picks it, and the third one
+// above, where a one-vector permute picks it (index minus 128, the same
+// index in its low six bits) into the bytes that the mask marks.
+struct ChannelTables {
+  alignas(64) unsigned char index[3][kLanes];  // [channel][pixel]: (3 k + channel) mod 128
+  __mmask64 fromThird[3];                      // pixels whose byte lies in the third vector
+};
+
+constexpr ChannelTables MakeChannelTables() {
+  ChannelTables tables{};
+  for (int channel = 0; channel < 3; ++channel)
+    for (int k = 0; k < kLanes; ++k) {
+      const int at = 3 * k + channel;
+      tables.index[channel][k] = static_cast<unsigned char>(at % 128);
+      if (at >= 128) tables.fromThird[channel] |= __mmask64{1} << k;
+    }
+  return tables;
+}
+
+constexpr ChannelTables kChannelTables = MakeChannelTables();
+
+struct Channels {
+  __m512i red, green, blue;
+};
+
+// The three channels of 64 pixels, or of the first count of them: then
+// masked-out bytes are never read, and the channels' bytes past count are
+// zero. Plain loads where the block is whole: they stream from memory
+// faster than masked ones.
+class Deinterleaver {
+ public:
+  Deinterleaver() {
+    for (int channel = 0; channel < 3; ++channel) index_[channel] = _mm512_load_si512(kChannelTables.index[channel]);
+  }
+
+  Channels Split(const std::uint8_t *rgb) const {
+    const __m512i parts[3] = {_mm512_loadu_si512(rgb), _mm512_loadu_si512(rgb + kLanes),
+                              _mm512_loadu_si512(rgb + 2 * kLanes)};
+    return {Gather(parts, 0), Gather(parts, 1), Gather(parts, 2)};
+  }
+
+  Channels SplitFirst(const std::uint8_t *rgb, int count) const {
+    const int bytes = 3 * count;
+    const __m512i parts[3] = {_mm512_maskz_loadu_epi8(FirstBytes(bytes), rgb),
+                              _mm512_maskz_loadu_epi8(FirstBytes(bytes - kLanes), rgb + kLanes),
+                              _mm512_maskz_loadu_epi8(FirstBytes(bytes - 2 * kLanes), rgb + 2 * kLanes)};
+    return {Gather(parts, 0), Gather(parts, 1), Gather(parts, 2)};
+  }
+
+ private:
+  __m512i Gather(const __m512i parts[3], int channel) const {
+    const __m512i low = _mm512_permutex2var_epi8(parts[0], index_[channel], parts[1]);
+    return _mm512_mask_permutexvar_epi8(low, kChannelTables.fromThird[channel], index_[channel], parts[2]);
+  }
+
+  __m512i index_[3];
+};
+
+// Floor of (a + b) / 2: the rounding average minus the bit it rounded up.
+__m512i FloorAverage(__m512i a, __m512i b) {
+  return _mm512_sub_epi8(_mm512_avg_epu8(a, b), _mm512_and_si512(_mm512_xor_si512(a, b), _mm512_set1_epi8(1)));
+}
+
+// (R + 2G + B + 2) >> 2 equals the rounding average of G and floor((R + B) / 2)
+// for all byte values, so the quarter-weight grey needs no wider lanes.
+__m512i QuarterGrey(const Channels &c) { return _mm512_avg_epu8(c.green, FloorAverage(c.red, c.blue)); }
+
+// Each 32-bit lane shifted right by 15. (The zero-masked form: the plain
+// one's undefined pass-through operand trips the compiler's warning about
+// uninitialized values.)
+__m512i ShiftRight15(__m512i value) { return _mm512_maskz_srli_epi32(~__mmask16{0}, value, 15); }
+
+// (9797 R + 19235 G + 3736 B + 16384) >> 15 for pixels in 16-bit lanes: the
+// pairs (R, G) and (B, 1) are multiplied and added into 32-bit sums. Unpacks
+// and packs both work within 128-bit lanes, so the pixel order is kept.
+__m512i WeightedGrey16(__m512i red, __m512i green, __m512i blue) {
+  const __m512i redGreenWeights = _mm512_set1_epi32((19235 << 16) | 9797);
+  const __m512i blueRoundingWeights = _mm512_set1_epi32((16384 << 16) | 3736);
+  const __m512i one = _mm512_set1_epi16(1);
+  const __m512i low = _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(red, green), redGreenWeights),
+                                       _mm512_madd_epi16(_mm512_unpacklo_epi16(blue, one), blueRoundingWeights));
+  const __m512i high = _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(red, green), redGreenWeights),
+                                        _mm512_madd_epi16(_mm512_unpackhi_epi16(blue, one), blueRoundingWeights));
+  return _mm512_packs_epi32(ShiftRight15(low), ShiftRight15(high));
+}
+
+__m512i WeightedGrey(const Channels &c) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i low = WeightedGrey16(_mm512_unpacklo_epi8(c.red, zero), _mm512_unpacklo_epi8(c.green, zero),
+                                     _mm512_unpacklo_epi8(c.blue, zero));
+  const __m512i high = WeightedGrey16(_mm512_unpackhi_epi8(c.red, zero), _mm512_unpackhi_epi8(c.green, zero),
+                                      _mm512_unpackhi_epi8(c.blue, zero));
+  return _mm512_packus_epi16(low, high);
+}
+
+// The pixels in front of the first whose colour bytes start on a 64-byte
+// boundary, so that the loads after them do not straddle cache lines (a
+// load across two lines costs two): 3 h = -address mod 64, and 43 is the
+// inverse of 3 mod 64.
+int PixelsBeforeBoundary(const std::uint8_t *rgb) {
+  const auto misalignment = static_cast<int>(reinterpret_cast<std::uintptr_t>(rgb) % kLanes);
+  return (kLanes - misalignment) % kLanes * 43 % kLanes;
+}
+
+// The pixels of a block are all loaded before the block's grey bytes are
+// stored, and those lie in front of every later block's colour bytes: the
+// grey output may start at the colour input's first byte. The first and the
+// last block read and write only the image's bytes.
+template <__m512i (*kGrey)(const Channels &)>
+void GreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+  const Deinterleaver deinterleaver;
+  int i = PixelsBeforeBoundary(rgb) < count ? PixelsBeforeBoundary(rgb) : count;
+  if (i > 0) _mm512_mask_storeu_epi8(grey, FirstBytes(i), kGrey(deinterleaver.SplitFirst(rgb, i)));
+  for (; i + kLanes <= count; i += kLanes) _mm512_storeu_si512(grey + i, kGrey(deinterleaver.Split(rgb + 3 * i)));
+  if (i < count)
+    _mm512_mask_storeu_epi8(grey + i, FirstBytes(count - i), kGrey(deinterleaver.SplitFirst(rgb + 3 * i, count - i)));
+}
+
+template <__m512i (*kGrey)(const Channels &)>
+void GreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue, std::uint8_t *grey,
+                    int count) {
+  int i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    const Channels c{_mm512_loadu_si512(red + i), _mm512_loadu_si512(green + i), _mm512_loadu_si512(blue + i)};
+    _mm512_storeu_si512(grey + i, kGrey(c));
+  }
+  if (i == count) return;
+  const __mmask64 rest = FirstBytes(count - i);
+  const Channels c{_mm512_maskz_loadu_epi8(rest, red + i), _mm512_maskz_loadu_epi8(rest, green + i),
+                   _mm512_maskz_loadu_epi8(rest, blue + i)};
+  _mm512_mask_storeu_epi8(grey + i, rest, kGrey(c));
+}
+
+}  // namespace
+
+void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+  GreyFromInterleaved<QuarterGrey>(rgb, grey, count);
+}
+
+void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+  GreyFromInterleaved<WeightedGrey>(rgb, grey, count);
+}
+
+void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                           std::uint8_t *grey, int count) {
+  GreyFromPlanar<QuarterGrey>(red, green, blue, grey, count);
+}
+
+void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                            std::uint8_t *grey, int count) {
+  GreyFromPlanar<WeightedGrey>(red, green, blue, grey, count);
+}
+
+}  // namespace KivoPlugin::Avx512
