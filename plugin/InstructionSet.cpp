@@ -17,6 +17,8 @@ const KernelSet *KernelsOf(InstructionSet set) {
       return &Sse2::kKernels;
     case InstructionSet::eAvx2:
       return &Avx2::kKernels;
+#endif
+#if defined(KIVO_PLUGIN_AVX512)
     case InstructionSet::eAvx512:
       return &Avx512::kKernels;
 #endif
