@@ -45,6 +45,16 @@ struct KernelSet {
   MorphologyRowKernel dilateRow;
 };
 
+// A set's table, defined in the namespace of its kernels (Kernels_*.cpp).
+#define KIVO_PLUGIN_KERNEL_SET                             \
+  const KernelSet kKernels = {Threshold,                   \
+                              QuarterGreyFromInterleaved,  \
+                              WeightedGreyFromInterleaved, \
+                              QuarterGreyFromPlanar,       \
+                              WeightedGreyFromPlanar,      \
+                              ErodeRow,                    \
+                              DilateRow}
+
 namespace Scalar {
 void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
 void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);

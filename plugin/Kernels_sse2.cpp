@@ -2,14 +2,6 @@
 
 namespace KivoPlugin::Sse2 {
 
-const KernelSet kKernels = {
-    Threshold,
-    QuarterGreyFromInterleaved,
-    WeightedGreyFromInterleaved,
-    QuarterGreyFromPlanar,
-    WeightedGreyFromPlanar,
-    ErodeRow,
-    DilateRow,
-};
+KIVO_PLUGIN_KERNEL_SET;
 
 }  // namespace KivoPlugin::Sse2
