@@ -3,17 +3,11 @@
 #include <cstdint>
 
 #include "kivo/plugin/Kernels.h"
+#include "kivo/plugin/Masks_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 
 namespace {
-
-constexpr int kLanes = 64;
-
-// The first count bytes of a vector (none below 0, all of them from 64 on).
-__mmask64 FirstBytes(int count) {
-  return count <= 0 ? 0 : count >= kLanes ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
-}
 
 // Sixty-four interleaved pixels are 192 bytes in three vectors. Pixel k's
 // byte of a channel lies at 3 k + channel: the first two vectors hold it

@@ -3,12 +3,11 @@
 #include <cstdint>
 
 #include "kivo/plugin/Kernels.h"
+#include "kivo/plugin/Masks_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 
 namespace {
-
-constexpr int kLanes = 64;
 
 // Byte permutes over two vectors (index 0..63 the first, 64..127 the
 // second) that shift in a neighbour: byte i of the result is byte i-1 of
@@ -38,11 +37,6 @@ __m512i Combine(__m512i a, __m512i b) {
     return _mm512_min_epu8(a, b);
   else
     return _mm512_or_si512(a, b);
-}
-
-// The first count bytes of a vector (none below 0, all of them from 64 on).
-__mmask64 FirstBytes(int count) {
-  return count <= 0 ? 0 : count >= kLanes ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
 }
 
 // The bytes of the vector from column x on (x may be negative) that lie in

@@ -1,13 +1,11 @@
 #include <immintrin.h>
 
 #include "kivo/plugin/Kernels.h"
+#include "kivo/plugin/Masks_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 
 namespace {
-
-// The first count bytes of a vector (all of them from 64 on).
-__mmask64 FirstBytes(int count) { return count >= 64 ? ~__mmask64{0} : (__mmask64{1} << count) - 1; }
 
 // 255 where value >= threshold, unsigned.
 __m512i AtLeast(__m512i value, __m512i threshold) { return _mm512_movm_epi8(_mm512_cmpge_epu8_mask(value, threshold)); }
