@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace KivoBench {
 
@@ -72,13 +73,13 @@ bool ReadRoundsFile(const std::string &path, std::vector<MeasuredRatio> &ratios,
   }
   for (int number = 2; ReadLine(in, line); ++number) {
     const std::vector<std::string> fields = SplitTabs(line);
-    MeasuredRatio ratio;
+    MeasuredRatio measured;
     std::vector<double> rounds;
-    if (fields.size() == 5 && fields[0] == "ratio" && ParseNumber(fields[3], ratio.target)) {
-      ratio.frame = fields[1];
-      ratio.size = fields[2];
-      ratio.label = fields[4];
-      ratios.push_back(ratio);
+    if (fields.size() == 5 && fields[0] == "ratio" && ParseNumber(fields[3], measured.ratio.target)) {
+      measured.ratio.frame = fields[1];
+      measured.ratio.size = fields[2];
+      measured.ratio.label = fields[4];
+      ratios.push_back(std::move(measured));
     } else if (fields.size() == 2 && fields[0] == "run" && !ratios.empty() && ParseRounds(fields[1], rounds)) {
       ratios.back().runs.push_back(rounds);
     } else {
@@ -93,13 +94,8 @@ int AddMeasuredRatios(const std::vector<MeasuredRatio> &measured, const std::str
                       std::vector<RunResult> &runs) {
   int added = 0;
   for (const MeasuredRatio &m : measured) {
-    Ratio ratio;
-    ratio.frame = m.frame;
-    ratio.size = m.size;
-    ratio.label = m.label;
-    ratio.target = m.target;
-    if (m.runs.size() != runs.size() || !RatioMatches(ratio, filter)) continue;
-    registry.AddRatio(std::move(ratio));
+    if (m.runs.size() != runs.size() || !RatioMatches(m.ratio, filter)) continue;
+    registry.AddRatio(m.ratio);
     for (std::size_t r = 0; r < runs.size(); ++r) runs[r].ratioRounds.push_back(m.runs[r]);
     ++added;
   }

@@ -11,9 +11,10 @@
 
 namespace KivoBench {
 
+// A ratio's names and target (no measures: it was measured elsewhere) and
+// its rounds.
 struct MeasuredRatio {
-  std::string frame, size, label;
-  double target = 0;                      // at most this; 0 for no target
+  Ratio ratio;
   std::vector<std::vector<double>> runs;  // [run][round]
 };
 

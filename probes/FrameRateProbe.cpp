@@ -93,13 +93,12 @@ int main(int argc, char **argv) {
   // the figures before were measured only under Wine.
   ratio.target = plugin && kWindowSystem == "win32" ? 1 : 0;
   std::vector<KivoBench::RunResult> runs(static_cast<std::size_t>(options.runs));
+  for (KivoBench::RunResult &run : runs) run.ratioRounds.resize(1);  // the one ratio
   for (int k = 0; k < rounds; ++k) {
     const std::size_t from = static_cast<std::size_t>(kWarmUpPasses + k * kPassesPerRound);
     const double seconds =
         std::chrono::duration<double>(capture.times[from + kPassesPerRound] - capture.times[from]).count();
-    std::vector<std::vector<double>> &run = runs[static_cast<std::size_t>(k / roundsPerRun)].ratioRounds;
-    run.resize(1);
-    run[0].push_back(seconds / kPassesPerRound / goal);
+    runs[static_cast<std::size_t>(k / roundsPerRun)].ratioRounds[0].push_back(seconds / kPassesPerRound / goal);
   }
   std::printf("%.0f passes per second over %d passes\n",
               rounds * kPassesPerRound /

@@ -19,6 +19,7 @@ bool Starts(const char *arg, const char *prefix, const char *&value) {
 }  // namespace
 
 bool ParseProbeOptions(int argc, char **argv, ProbeOptions &options) {
+  bool known = true;
   for (int i = 1; i < argc; ++i) {
     const char *value = nullptr;
     if (Starts(argv[i], "--runs=", value))
@@ -28,9 +29,9 @@ bool ParseProbeOptions(int argc, char **argv, ProbeOptions &options) {
     else if (Starts(argv[i], "--rounds-file=", value))
       options.roundsFile = value;
     else
-      options.runs = 0;
+      known = false;
   }
-  if (options.runs >= 1 && options.rounds >= 1) return true;
+  if (known && options.runs >= 1 && options.rounds >= 1) return true;
   std::printf("usage: %s [--runs=N] [--rounds=N] [--rounds-file=PATH]\n", argv[0]);
   return false;
 }

@@ -7,8 +7,10 @@
 // A 640x480 picture of random pixels, grey, interleaved and planar colour.
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ProbeRuns.h"

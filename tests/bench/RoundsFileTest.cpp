@@ -42,10 +42,10 @@ TEST_F(RoundsFileTest, ReadsBackEveryRatioAndRoundExactly) {
   ASSERT_TRUE(KivoBench::ReadRoundsFile(PathOf("rounds.txt"), read, error)) << error;
   ASSERT_EQ(read.size(), 2u);
   for (std::size_t i = 0; i < read.size(); ++i) {
-    EXPECT_EQ(read[i].frame, ratios[i].frame);
-    EXPECT_EQ(read[i].size, ratios[i].size);
-    EXPECT_EQ(read[i].label, ratios[i].label);
-    EXPECT_EQ(read[i].target, ratios[i].target);
+    EXPECT_EQ(read[i].ratio.frame, ratios[i].frame);
+    EXPECT_EQ(read[i].ratio.size, ratios[i].size);
+    EXPECT_EQ(read[i].ratio.label, ratios[i].label);
+    EXPECT_EQ(read[i].ratio.target, ratios[i].target);
     ASSERT_EQ(read[i].runs.size(), runs.size());
     for (std::size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(read[i].runs[r], runs[r].ratioRounds[i]);
   }
@@ -60,7 +60,7 @@ TEST_F(RoundsFileTest, AcceptsLinesEndedWithCarriageReturns) {
       Write("kivo ratio rounds, format 1\r\nratio\tscene\t640x480\t1\tdemo pass\r\nrun\t 0.5 0.25\r\n"), read, error))
       << error;
   ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0].label, "demo pass");
+  EXPECT_EQ(read[0].ratio.label, "demo pass");
   EXPECT_EQ(read[0].runs, (std::vector<std::vector<double>>{{0.5, 0.25}}));
 }
 
@@ -96,9 +96,9 @@ TEST_F(RoundsFileTest, RefusesWhatIsNotSuchAFileNamingTheLine) {
 // native ratios' rounds in every run.
 TEST(MeasuredRatios, JoinTheRegistryAndEachRunWhenTheFilterAndRunCountAgree) {
   std::vector<MeasuredRatio> measured(3);
-  measured[0] = {"random", "640x480", "set-image-grey win32-rows/memcpy", 1.5, {{1.0, 1.1}, {1.2}}};
-  measured[1] = {"scene", "640x480", "demo-pass win32-plugin/half-before", 1, {{0.3}, {0.4}}};
-  measured[2] = {"random", "640x480", "set-image-colour win32-rows/memcpy", 1.5, {{1.3}}};  // one run only
+  measured[0] = {NamedRatio("random", "set-image-grey win32-rows/memcpy", 1.5), {{1.0, 1.1}, {1.2}}};
+  measured[1] = {NamedRatio("scene", "demo-pass win32-plugin/half-before", 1), {{0.3}, {0.4}}};
+  measured[2] = {NamedRatio("random", "set-image-colour win32-rows/memcpy", 1.5), {{1.3}}};  // one run only
   KivoBench::Registry registry;
   registry.AddRatio(NamedRatio("scene", "pipeline plugin-1/opencv-1", 0.25));
   std::vector<RunResult> runs(2);
