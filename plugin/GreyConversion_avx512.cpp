@@ -97,7 +97,9 @@ __m512i WeightedGrey16(__m512i red, __m512i green, __m512i blue) {
   return _mm512_packs_epi32(ShiftRight15(low), ShiftRight15(high));
 }
 
-__m512i WeightedGrey(const Channels &c) {
+// Always inline: the compiler kept it out of line, a call for every 64
+// pixels.
+[[gnu::always_inline]] inline __m512i WeightedGrey(const Channels &c) {
   const __m512i zero = _mm512_setzero_si512();
   const __m512i low = WeightedGrey16(_mm512_unpacklo_epi8(c.red, zero), _mm512_unpacklo_epi8(c.green, zero),
                                      _mm512_unpacklo_epi8(c.blue, zero));

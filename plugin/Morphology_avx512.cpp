@@ -66,12 +66,17 @@ Byte *Offset(Byte *at, int x) {
 
 // Each column of the three rows combined, one byte per column; zero for
 // the columns that are not sources. Masked-out bytes are never read.
+// Always inline: the compiler kept the dilation's copy out of line, a call
+// for every 64 pixels, and the dilation took 1.8 times the AVX2 one.
 template <bool kErosion>
-__m512i Columns(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, int x, int width) {
-  const __mmask64 sources = SourceColumns<kErosion>(x, width);
-  if (sources == ~__mmask64{0})  // plain loads stream from memory faster
+[[gnu::always_inline]] inline __m512i Columns(const std::uint8_t *above, const std::uint8_t *row,
+                                              const std::uint8_t *below, int x, int width) {
+  // Plain loads for a vector inside the row that holds neither end column
+  // (nearly all of them): they stream from memory faster than masked ones.
+  if (x > 0 && x + kLanes < width)
     return Combine<kErosion>(Combine<kErosion>(_mm512_loadu_si512(above + x), _mm512_loadu_si512(row + x)),
                              _mm512_loadu_si512(below + x));
+  const __mmask64 sources = SourceColumns<kErosion>(x, width);
   return Combine<kErosion>(Combine<kErosion>(_mm512_maskz_loadu_epi8(sources, Offset(above, x)),
                                              _mm512_maskz_loadu_epi8(sources, Offset(row, x))),
                            _mm512_maskz_loadu_epi8(sources, Offset(below, x)));
