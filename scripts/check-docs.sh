@@ -17,7 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-in_tree() { find . \( -path ./build -o -path ./.git \) -prune -o "$@" -print; }
+in_tree() { find . \( -path ./build -o -path './build-*' -o -path ./.git \) -prune -o "$@" -print; }
 
 mapfile -t documents < <(in_tree -name '*.md' -type f | sed 's|^\./||' | sort)
 mapfile -t sources < <(in_tree \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -type f | sed 's|^\./||' | sort)

@@ -29,8 +29,9 @@ for step in "${steps[@]}"; do
     continue
   fi
   if [ "$step" = docs ]; then
-    echo "== docs: every path the documents name exists"
+    echo "== docs: every path the documents name exists, the API reference builds"
     scripts/check-docs.sh
+    scripts/build-api-docs.sh
     continue
   fi
   if [ "$step" = fuzz ]; then
