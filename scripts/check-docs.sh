@@ -13,6 +13,7 @@
 # lower-case names there are the system's headers, such as windows.h).
 # Placeholders (<folder>) are skipped; a pattern (*_posix.cpp) must match a
 # file. Paths outside the tree (build/native, /usr/bin) are not checked.
+# The README's C++ example must be the file that the install tests build.
 #   scripts/check-docs.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -127,8 +128,16 @@ check_all() {
 for document in "${documents[@]}"; do check_all "$document" < <(named_in_markdown "$document"); done
 for source in "${sources[@]}"; do check_all "$source" < <(named_in_comments "$source"); done
 
+# The README's C++ example is a file that the install tests build and run.
+example=tests/install/consumer/ReadmeExample.cpp
+if ! diff -q <(awk '/^```cpp$/ { inside = 1; next } inside && /^```$/ { exit } inside' README.md) "$example" \
+  >/dev/null; then
+  echo "check-docs: the C++ example of README.md is not $example" >&2
+  failures=$((failures + 1))
+fi
+
 if [ "$failures" -gt 0 ]; then
-  echo "check-docs: $failures names of missing files" >&2
+  echo "check-docs: $failures failed checks" >&2
   exit 1
 fi
 echo "check-docs: all $checked names of files in ${#documents[@]} documents and the sources' comments exist"
