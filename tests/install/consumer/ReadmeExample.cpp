@@ -1,4 +1,4 @@
-// binarize INPUT OUTPUT: the demo's pipeline on one file, with Otsu's threshold.
+// binarize IN OUT: binarizes IN (BMP, PGM or PPM) as the demo does, with Otsu's threshold.
 #include <kivo/image/RasterImage.h>
 #include <kivo/image/SaveToFile.h>
 #include <kivo/processing/ImageProcessor.h>
