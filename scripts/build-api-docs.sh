@@ -6,6 +6,10 @@
 #   scripts/build-api-docs.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v doxygen >/dev/null || {
+  echo "build-api-docs: doxygen is needed (Debian package doxygen, installed by scripts/install-deps.sh)" >&2
+  exit 1
+}
 
 # Every "kivo_install_layer(<target> <name> FOLDER <folder> HEADERS <h>...)"
 # call, however it is wrapped, as "<folder>/<h>" lines.
