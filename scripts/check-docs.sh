@@ -12,7 +12,8 @@
 # names too: those with a folder, a pattern, or a capital first letter (the
 # lower-case names there are the system's headers, such as windows.h).
 # Placeholders (<folder>) are skipped; a pattern (*_posix.cpp) must match a
-# file. Paths outside the tree (build/native, /usr/bin) are not checked.
+# file. Paths outside the tree (build/native, /usr/bin) and paths from the
+# working folder of a command (../../scripts) are not checked.
 # The README's C++ example must be the file that the install tests build.
 #   scripts/check-docs.sh
 set -euo pipefail
@@ -98,7 +99,9 @@ check_word() {
     "" | *://* | -* | *'<'* | *'>'* | *'{'* | *'$'* | *'~'* | *=* | /*) return 0 ;;
   esac
   first=${word%%/*}
-  if [ "$kind" = link ]; then
+  if [ "$kind" != link ] && [[ "$first" == . || "$first" == .. ]]; then
+    return 0  # relative to a working folder that the text names elsewhere
+  elif [ "$kind" = link ]; then
     word="$folder/$word"
   elif [[ "$word" == */* ]] && is_top_level "$first"; then
     :
