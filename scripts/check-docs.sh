@@ -25,7 +25,7 @@ mapfile -t documents < <(in_tree -name '*.md' -type f | sed 's|^\./||' | sort)
 mapfile -t sources < <(in_tree \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -type f | sed 's|^\./||' | sort)
 mapfile -t top_level < <(in_tree -mindepth 1 -maxdepth 1 | sed 's|^\./||')
 file_names=$(in_tree -type f | sed 's|.*/||' | sort -u)
-source_endings='h|hpp|c|cpp|cmake|sh|py|md|json|in|supp'
+source_endings='h|hpp|c|cpp|cmake|sh|py|md|in|supp'
 
 is_top_level() {
   local name
