@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the API reference of the installed headers with Doxygen into
-# build/api-docs/html/ (index.html). The headers are those that
-# cmake/KivoInstall.cmake installs; their own comments are the text. Fails on
-# any warning, an undocumented name of a public header among them.
+# build/api-docs/html/ (index.html, whose text is docs/api-mainpage.md). The
+# headers are those that cmake/KivoInstall.cmake installs; their own comments
+# are the text. Fails on any warning, an undocumented public name among them.
 #   scripts/build-api-docs.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +34,8 @@ rm -rf "$output"
 mkdir -p "$output"
 {
   cat docs/Doxyfile
-  echo "INPUT = ${headers[*]}"
+  echo "INPUT = docs/api-mainpage.md ${headers[*]}"
+  echo "USE_MDFILE_AS_MAINPAGE = docs/api-mainpage.md"
   echo "STRIP_FROM_PATH = $PWD"
   echo "OUTPUT_DIRECTORY = $output"
 } | doxygen -
