@@ -3,66 +3,106 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "kivo/processing/BandThreads.h"
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/PipelineRows.h"
 
 namespace {
 
-// Output rows per band: with the rows of context around it, a band of a
-// wide image keeps its working rows in the second-level cache.
-constexpr std::int64_t kBandBytes = 128 * 1024;
+using ImageProcessor::BinarizePipelineSettings;
 
-struct Geometry {
-  int width, height, r;
+// The pipeline runs three stages a row at a time, each keeping the last
+// 2r + 1 rows it made in a ring:
+//  1. the thresholded row i, eroded across (for the 3x3 mask: as it is);
+//  2. row j = i - r of the erosion, dilated across (3x3: the erosion row);
+//     0 closer than r to the top or bottom, where the mask leaves the image;
+//  3. row k = j - r of the result, the dilation down the rows of stage 2,
+//     rows outside the image counting as 0.
+// So each input row is read once and each output row written once, and the
+// working rows stay in the cache.
+class RowStages {
+ public:
+  RowStages(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings)
+      : input_(input),
+        output_(output),
+        settings_(settings),
+        n_(input.width),
+        h_(input.height),
+        r_((settings.maskSize - 1) / 2),
+        span_(2 * r_ + 1),
+        unitMask_(r_ == 1 && n_ >= 3),
+        rowBytes_(static_cast<std::size_t>(n_)),
+        eroded_(span_ * rowBytes_),
+        dilated_(span_ * rowBytes_),
+        zero_(rowBytes_, 0),
+        row_(rowBytes_),
+        grey_(rowBytes_),
+        scratch_(rowBytes_ + 2),
+        window_(static_cast<std::size_t>(span_)) {}
+
+  // Output rows [first, last), from the input rows they depend on.
+  void Run(int first, int last) {
+    const int erodedFirst = std::max(0, first - r_);
+    for (int i = std::max(0, first - 2 * r_); i < last + 2 * r_; ++i) {
+      if (i < h_) MakeErodedRow(i);
+      const int j = i - r_;
+      if (j >= erodedFirst && j < h_) MakeDilatedRow(j);
+      const int k = j - r_;
+      if (k >= first && k < last) MakeOutputRow(k);
+    }
+  }
+
+ private:
+  std::uint8_t *Slot(std::vector<std::uint8_t> &ring, int row) {
+    return ring.data() + static_cast<std::size_t>(row % span_) * rowBytes_;
+  }
+
+  void MakeErodedRow(int i) {
+    std::uint8_t *slot = Slot(eroded_, i);
+    if (unitMask_) return BinarizedRow(input_, i, settings_.approximateGray, settings_.level, grey_.data(), slot);
+    BinarizedRow(input_, i, settings_.approximateGray, settings_.level, grey_.data(), row_.data());
+    ErodedRow(row_.data(), n_, r_, slot);
+  }
+
+  void MakeDilatedRow(int j) {
+    std::uint8_t *slot = Slot(dilated_, j);
+    if (j < r_ || j >= h_ - r_) {
+      std::fill_n(slot, rowBytes_, std::uint8_t{0});
+      return;
+    }
+    if (unitMask_)
+      return Eroded3x3Row(Slot(eroded_, j - 1), Slot(eroded_, j), Slot(eroded_, j + 1), n_, slot, scratch_.data());
+    for (int m = 0; m < span_; ++m) window_[static_cast<std::size_t>(m)] = Slot(eroded_, j - r_ + m);
+    AndOfRows(window_.data(), span_, n_, row_.data());
+    DilatedRow(row_.data(), n_, r_, slot);
+  }
+
+  void MakeOutputRow(int k) {
+    for (int m = 0; m < span_; ++m) {
+      const int row = k - r_ + m;
+      window_[static_cast<std::size_t>(m)] = row >= 0 && row < h_ ? Slot(dilated_, row) : zero_.data();
+    }
+    std::uint8_t *out = output_.pixels + static_cast<std::size_t>(k) * rowBytes_;
+    if (unitMask_) return Dilated3x3Row(window_[0], window_[1], window_[2], n_, out, scratch_.data());
+    OrOfRows(window_.data(), span_, n_, out);
+  }
+
+  const CRasterImage &input_;
+  CRasterImage &output_;
+  const BinarizePipelineSettings &settings_;
+  const int n_, h_, r_, span_;
+  const bool unitMask_;
+  const std::size_t rowBytes_;
+  std::vector<std::uint8_t> eroded_, dilated_, zero_, row_, grey_, scratch_;
+  std::vector<const std::uint8_t *> window_;
 };
 
-// The working rows of one band, reused from band to band.
-struct BandRows {
-  std::vector<std::uint8_t> eroded;   // rows thresholded and eroded across
-  std::vector<std::uint8_t> opened;   // rows eroded and dilated across
-  std::vector<std::uint8_t> scratch;  // one row
-};
-
-// Output rows [first, last): the erosion decides rows [first - r, last + r),
-// which need the thresholded rows [first - 2r, last + 2r), all clipped to the
-// image. Rows of the erosion closer than r to the top or bottom are 0, as is
-// its frame of r columns: those pixels' masks leave the image.
-void RunBand(const CRasterImage &input, CRasterImage &output, const ImageProcessor::BinarizePipelineSettings &settings,
-             const Geometry &g, int first, int last, BandRows &rows) {
-  const int n = g.width, r = g.r;
-  const std::size_t rowBytes = static_cast<std::size_t>(n);
-  const int inFirst = std::max(0, first - 2 * r), inLast = std::min(g.height, last + 2 * r);
-  const int erodedFirst = std::max(0, first - r), erodedLast = std::min(g.height, last + r);
-  rows.eroded.resize(static_cast<std::size_t>(inLast - inFirst) * rowBytes);
-  rows.opened.resize(static_cast<std::size_t>(erodedLast - erodedFirst) * rowBytes);
-  rows.scratch.resize(rowBytes);
-
-  for (int y = inFirst; y < inLast; ++y) {
-    BinarizedRow(input, y, settings.approximateGray, settings.level, rows.scratch.data());
-    ErodedRow(rows.scratch.data(), n, r, rows.eroded.data() + (y - inFirst) * rowBytes);
-  }
-  for (int y = erodedFirst; y < erodedLast; ++y) {
-    std::uint8_t *eroded = rows.scratch.data();
-    if (y >= r && y < g.height - r)
-      AndOfRows(rows.eroded.data() + (y - r - inFirst) * rowBytes, n, 2 * r + 1, n, eroded);
-    else
-      std::memset(eroded, 0, rowBytes);
-    DilatedRow(eroded, n, r, rows.opened.data() + (y - erodedFirst) * rowBytes);
-  }
-  for (int y = first; y < last; ++y) {
-    const int top = std::max(0, y - r), bottom = std::min(g.height - 1, y + r);
-    OrOfRows(rows.opened.data() + (top - erodedFirst) * rowBytes, n, bottom - top + 1, n,
-             output.pixels + static_cast<std::size_t>(y) * rowBytes);
-  }
-}
-
-void ThresholdOnly(const CRasterImage &input, CRasterImage &output,
-                   const ImageProcessor::BinarizePipelineSettings &settings) {
+void ThresholdOnly(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings) {
+  std::vector<std::uint8_t> grey(static_cast<std::size_t>(input.width));
   for (int y = 0; y < input.height; ++y)
-    BinarizedRow(input, y, settings.approximateGray, settings.level,
+    BinarizedRow(input, y, settings.approximateGray, settings.level, grey.data(),
                  output.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width));
 }
 
@@ -74,10 +114,14 @@ void ImageProcessor::RunBinarizePipeline(const CRasterImage &input, CRasterImage
   if (!GreyOutputFits(input, output, operation) || !ThresholdLevelAccepted(settings.level, operation)) return;
   if (input.width == 0 || input.height == 0) return;
   if (settings.maskSize < 2) return ThresholdOnly(input, output, settings);
-
-  const Geometry g{input.width, input.height, (settings.maskSize - 1) / 2};
-  const int bandHeight = static_cast<int>(std::clamp<std::int64_t>(kBandBytes / g.width, 8, 1024));
-  BandRows rows;
-  for (int first = 0; first < g.height; first += bandHeight)
-    RunBand(input, output, settings, g, first, std::min(g.height, first + bandHeight), rows);
+  // Each band reads the 3r rows of context above it once more, so bands
+  // are as tall as the threads allow.
+  const long long pixels = static_cast<long long>(input.width) * input.height;
+  const int threads = std::min(BandThreadsFor(pixels, settings.threads), input.height);
+  const int bandHeight = (input.height + threads - 1) / threads;
+  const int bands = (input.height + bandHeight - 1) / bandHeight;
+  RunBands(bands, [&](int band) {
+    const int first = band * bandHeight;
+    RowStages(input, output, settings).Run(first, std::min(input.height, first + bandHeight));
+  });
 }

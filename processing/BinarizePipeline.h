@@ -18,6 +18,9 @@ struct BinarizePipelineSettings {
   // The opening's square mask, as Erode's and Dilate's maskSize; below 2 the
   // thresholded image is the result (no opening, and no message).
   int maskSize = 3;
+  // Threads that share the image's bands: 0 picks by the image's size and the
+  // machine's processors; 1 runs the whole pass on the calling thread.
+  int threads = 0;
 };
 
 // input: grey, interleaved or planar colour; output: a grey image of the

@@ -3,52 +3,36 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kivo/processing/GreyFormulas.h"
+#include "kivo/plugin/InstructionSet.h"
 
 namespace {
 
-// 255 where grey >= level, for a level of 1..255: a comparison of bytes, which
-// vectorises sixteen or more pixels at a time.
-inline std::uint8_t Binary(std::uint8_t grey, std::uint8_t level) { return grey >= level ? 255 : 0; }
-
-template <std::uint8_t (*Grey)(int, int, int)>
-void InterleavedRow(const std::uint8_t *in, int n, std::uint8_t level, std::uint8_t *out) {
-  for (int x = 0; x < n; ++x) out[x] = Binary(Grey(in[3 * x], in[3 * x + 1], in[3 * x + 2]), level);
-}
-
-template <std::uint8_t (*Grey)(int, int, int)>
-void PlanarRow(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue, int n, std::uint8_t level,
-               std::uint8_t *out) {
-  for (int x = 0; x < n; ++x) out[x] = Binary(Grey(red[x], green[x], blue[x]), level);
-}
+const KivoPlugin::KernelSet &Kernels() { return KivoPlugin::ActiveKernels(); }
 
 }  // namespace
 
-void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int levelOrEnd, std::uint8_t *out) {
+void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *grey,
+                  std::uint8_t *out) {
   const int n = input.width;
-  if (levelOrEnd == 0 || levelOrEnd == 256) {
-    std::memset(out, levelOrEnd == 0 ? 255 : 0, static_cast<std::size_t>(n));
+  if (level == 0 || level == 256) {
+    std::memset(out, level == 0 ? 255 : 0, static_cast<std::size_t>(n));
     return;
   }
-  const auto level = static_cast<std::uint8_t>(levelOrEnd);
+  const KivoPlugin::KernelSet &k = Kernels();
   const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
+  const std::uint8_t *source = grey;
   if (input.type == eGray8) {
-    const std::uint8_t *in = input.pixels + rowStart;
-    for (int x = 0; x < n; ++x) out[x] = Binary(in[x], level);
+    source = input.pixels + rowStart;
   } else if (input.type == eRGB24Interleaved) {
-    const std::uint8_t *in = input.pixels + 3 * rowStart;
-    if (approximateGray)
-      InterleavedRow<QuarterWeightGreyOf>(in, n, level, out);
-    else
-      InterleavedRow<WeightedGreyOf>(in, n, level, out);
+    const auto convert = approximateGray ? k.quarterGreyFromInterleaved : k.weightedGreyFromInterleaved;
+    convert(input.pixels + 3 * rowStart, grey, n);
   } else {
     const std::size_t plane = static_cast<std::size_t>(n) * static_cast<std::size_t>(input.height);
     const std::uint8_t *red = input.pixels + rowStart;
-    if (approximateGray)
-      PlanarRow<QuarterWeightGreyOf>(red, red + plane, red + 2 * plane, n, level, out);
-    else
-      PlanarRow<WeightedGreyOf>(red, red + plane, red + 2 * plane, n, level, out);
+    const auto convert = approximateGray ? k.quarterGreyFromPlanar : k.weightedGreyFromPlanar;
+    convert(red, red + plane, red + 2 * plane, grey, n);
   }
+  k.threshold(source, out, n, static_cast<std::uint8_t>(level));
 }
 
 // Each pass runs over the whole row with one shift, so that the loops are
@@ -75,18 +59,28 @@ void DilatedRow(const std::uint8_t *in, int n, int r, std::uint8_t *out) {
   }
 }
 
-void AndOfRows(const std::uint8_t *first, std::int64_t stride, int count, int n, std::uint8_t *out) {
-  std::memcpy(out, first, static_cast<std::size_t>(n));
+void AndOfRows(const std::uint8_t *const *rows, int count, int n, std::uint8_t *out) {
+  std::memcpy(out, rows[0], static_cast<std::size_t>(n));
   for (int i = 1; i < count; ++i) {
-    const std::uint8_t *row = first + i * stride;
+    const std::uint8_t *row = rows[i];
     for (int x = 0; x < n; ++x) out[x] &= row[x];
   }
 }
 
-void OrOfRows(const std::uint8_t *first, std::int64_t stride, int count, int n, std::uint8_t *out) {
-  std::memcpy(out, first, static_cast<std::size_t>(n));
+void OrOfRows(const std::uint8_t *const *rows, int count, int n, std::uint8_t *out) {
+  std::memcpy(out, rows[0], static_cast<std::size_t>(n));
   for (int i = 1; i < count; ++i) {
-    const std::uint8_t *row = first + i * stride;
+    const std::uint8_t *row = rows[i];
     for (int x = 0; x < n; ++x) out[x] |= row[x];
   }
+}
+
+void Eroded3x3Row(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, int n,
+                  std::uint8_t *out, std::uint8_t *scratch) {
+  Kernels().erodeRow(above, row, below, out, n, scratch);
+}
+
+void Dilated3x3Row(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, int n,
+                   std::uint8_t *out, std::uint8_t *scratch) {
+  Kernels().dilateRow(above, row, below, out, n, scratch);
 }

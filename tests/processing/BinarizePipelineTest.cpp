@@ -1,14 +1,17 @@
 // The one-pass pipeline against the four calls it replaces, byte for byte:
 // every size up to 64x64 and random larger ones, every mask size 0..11, both
-// grey formulas, the three input types, levels at both ends, and the scene.
+// grey formulas, the three input types, levels at both ends, 1, 2, 3 and
+// every thread, each instruction set of the kernels, and the scene.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "kivo/plugin/InstructionSet.h"
 #include "kivo/processing/BinarizePipeline.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "tests/support/CaseNames.h"
@@ -76,13 +79,17 @@ int RandomLevel(std::mt19937 &rng) {
 
 ImageType RandomType(std::mt19937 &rng) { return static_cast<ImageType>(Uniform(rng, 0, 2)); }
 
+// 1, 2 and 3 threads, and 0 for every processor when the image is large
+// enough to share.
+int RandomThreads(std::mt19937 &rng) { return Uniform(rng, 0, 3); }
+
 void ExpectSameAsFourCalls(std::mt19937 &rng, int width, int height, int maskSize) {
-  const BinarizePipelineSettings settings{Uniform(rng, 0, 1) == 1, RandomLevel(rng), maskSize};
+  const BinarizePipelineSettings settings{Uniform(rng, 0, 1) == 1, RandomLevel(rng), maskSize, RandomThreads(rng)};
   const ImageType type = RandomType(rng);
   const auto input = RandomPicture(rng, width, height, type);
   ASSERT_EQ(Fused(*input, settings), FourCalls(*input, settings))
       << width << "x" << height << " type " << type << " level " << settings.level << " approximate "
-      << settings.approximateGray;
+      << settings.approximateGray << " threads " << settings.threads;
 }
 
 class EveryMask : public testing::TestWithParam<int> {};
@@ -99,6 +106,32 @@ TEST_P(EveryMask, RandomSizesUpTo300MatchTheFourCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, EveryMask, testing::Range(0, 12));
+
+// The kernels of each set the processor runs, on every thread count, with
+// masks that take the 3x3 kernels and wider ones.
+TEST(BinarizePipeline, EveryInstructionSetMatchesTheFourCalls) {
+  for (const KivoPlugin::InstructionSet set : KivoPlugin::kAllInstructionSets) {
+    if (!KivoPlugin::ForceInstructionSet(set)) {
+      std::printf("%s: not supported here\n", KivoPlugin::NameOf(set));
+      continue;
+    }
+    SCOPED_TRACE(KivoPlugin::NameOf(set));
+    std::mt19937 rng(3000 + static_cast<int>(set));
+    for (int i = 0; i < 60; ++i)
+      ExpectSameAsFourCalls(rng, Uniform(rng, 1, 300), Uniform(rng, 1, 120), Uniform(rng, 2, 5));
+  }
+  KivoPlugin::UseBestInstructionSet();
+}
+
+// Bands of a 4096x3072 frame on every processor, against one thread.
+TEST(BinarizePipeline, ThreadedBandsOfALargeFrameMatchOneThread) {
+  std::mt19937 rng(11);
+  const auto frame = RandomPicture(rng, 4096, 3072, eRGB24Interleaved);
+  for (const int mask : {3, 6}) {
+    const BinarizePipelineSettings one{false, 128, mask, 1}, every{false, 128, mask, 0};
+    EXPECT_EQ(Fused(*frame, every), Fused(*frame, one)) << "mask " << mask;
+  }
+}
 
 TEST(BinarizePipeline, SceneMatchesTheFourCallsWithEachFormula) {
   CRasterImage scene;
