@@ -14,9 +14,13 @@ namespace {
 // wake-up of a sleeping thread.
 constexpr long long kPixelsPerThread = 256 * 1024;
 
+// Asked once: the C library reads a system file for it on every call.
 int ProcessorCount() {
-  const unsigned count = std::thread::hardware_concurrency();
-  return count == 0 ? 1 : static_cast<int>(std::min(count, 64u));
+  static const int count = [] {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? 1 : static_cast<int>(std::min(processors, 64u));
+  }();
+  return count;
 }
 
 // Worker w runs the bands w + 1, w + 1 + participants, ... of each call.

@@ -45,7 +45,10 @@ class RowStages {
   // Output rows [first, last), from the input rows they depend on.
   void Run(int first, int last) {
     const int erodedFirst = std::max(0, first - r_);
-    for (int i = std::max(0, first - 2 * r_); i < last + 2 * r_; ++i) {
+    newest_ = std::max(0, first - 2 * r_);
+    newestSlot_ = newest_ % span_;
+    for (int i = newest_; i < last + 2 * r_; ++i, newestSlot_ = newestSlot_ + 1 == span_ ? 0 : newestSlot_ + 1) {
+      newest_ = i;
       if (i < h_) MakeErodedRow(i);
       const int j = i - r_;
       if (j >= erodedFirst && j < h_) MakeDilatedRow(j);
@@ -55,8 +58,13 @@ class RowStages {
   }
 
  private:
+  // Row row's place in a ring: rows go to slot row % span, which is found
+  // from the newest row's slot without a division (rows in use lie at most
+  // 3r rows above the newest one).
   std::uint8_t *Slot(std::vector<std::uint8_t> &ring, int row) {
-    return ring.data() + static_cast<std::size_t>(row % span_) * rowBytes_;
+    int slot = newestSlot_ + (row - newest_);
+    while (slot < 0) slot += span_;
+    return ring.data() + static_cast<std::size_t>(slot) * rowBytes_;
   }
 
   void MakeErodedRow(int i) {
@@ -95,6 +103,7 @@ class RowStages {
   const int n_, h_, r_, span_;
   const bool unitMask_;
   const std::size_t rowBytes_;
+  int newest_ = 0, newestSlot_ = 0;  // the newest input row and its slot
   std::vector<std::uint8_t> eroded_, dilated_, zero_, row_, grey_, scratch_;
   std::vector<const std::uint8_t *> window_;
 };
