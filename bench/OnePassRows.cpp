@@ -40,9 +40,7 @@ void AddOnePassRows(Registry &registry, std::vector<BenchFrame> &frames) {
       Row row;
       row.name = RowName(f, "one-pass", variant);
       row.pixels = f.size.Pixels();
-      row.body = [p, threads] {
-        ImageProcessor::RunBinarizePipeline(*p->frame, *p->scratch, {true, 39, 3, threads});
-      };
+      row.body = [p, threads] { ImageProcessor::RunBinarizePipeline(*p->frame, *p->scratch, {true, 39, 3, threads}); };
       row.outputs = {f.scratch.get()};
       registry.AddRow(std::move(row));
     }
@@ -58,9 +56,14 @@ void AddOnePassRows(Registry &registry, std::vector<BenchFrame> &frames) {
                          kOneOverOpenCvOne);
     // The limit: the colour frame read once and the grey result written once.
     const Measure read = registry.TimeOf(ReadRowName(f.size)), write = registry.TimeOf(MemsetRowName(f.size));
-    registry.AddRatio({frame, size, "one-pass 1/read-and-write", registry.TimeOf(one),
-                       [read, write] { return read() + write(); }, kOneOverLimit.At(f.size),
-                       {one, ReadRowName(f.size), MemsetRowName(f.size)}, kWideRoundsPerPass});
+    registry.AddRatio({frame,
+                       size,
+                       "one-pass 1/read-and-write",
+                       registry.TimeOf(one),
+                       [read, write] { return read() + write(); },
+                       kOneOverLimit.At(f.size),
+                       {one, ReadRowName(f.size), MemsetRowName(f.size)},
+                       kWideRoundsPerPass});
   }
 }
 
