@@ -1,0 +1,83 @@
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kivo/processing/BinaryCleanup.h"
+#include "kivo/processing/ImageChecks.h"
+
+namespace {
+
+using Plane = std::vector<std::uint8_t>;  // 0 or 1 per pixel, row after row
+
+// out(x, y) = 1 when any in(x - r .. x + r, y) inside the row is 1: a
+// running count, one addition and one subtraction per pixel.
+void AnyInRows(const Plane &in, Plane &out, int width, int height, int r) {
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t *row = in.data() + static_cast<std::size_t>(y) * width;
+    std::uint8_t *target = out.data() + static_cast<std::size_t>(y) * width;
+    int count = 0;
+    for (int x = 0; x <= r && x < width; ++x) count += row[x];
+    for (int x = 0; x < width; ++x) {
+      target[x] = count > 0;
+      if (x + r + 1 < width) count += row[x + r + 1];
+      if (x - r >= 0) count -= row[x - r];
+    }
+  }
+}
+
+// The same down the columns, a row at a time, with one count per column.
+void AnyInColumns(const Plane &in, Plane &out, int width, int height, int r) {
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::vector<int> counts(w, 0);
+  auto addRow = [&](int y, int sign) {
+    const std::uint8_t *row = in.data() + static_cast<std::size_t>(y) * w;
+    for (std::size_t x = 0; x < w; ++x) counts[x] += sign * row[x];
+  };
+  for (int y = 0; y <= r && y < height; ++y) addRow(y, 1);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t *target = out.data() + static_cast<std::size_t>(y) * w;
+    for (std::size_t x = 0; x < w; ++x) target[x] = counts[x] > 0;
+    if (y + r + 1 < height) addRow(y + r + 1, 1);
+    if (y - r >= 0) addRow(y - r, -1);
+  }
+}
+
+// plane(x, y) = 1 when any plane pixel of the (2r+1)^2 block around it is 1;
+// the block is cut off at the image's edges. scratch is plane's size.
+void AnyInBlocks(Plane &plane, Plane &scratch, int width, int height, int r) {
+  AnyInRows(plane, scratch, width, height, r);
+  AnyInColumns(scratch, plane, width, height, r);
+}
+
+}  // namespace
+
+// The morphology's scan rectangle is the pixels whose block lies inside the
+// image: the dilation takes its sources there and the erosion sets only
+// pixels there. With that, the dilation is "some source in the block" and
+// the erosion "no unset pixel in the block", both separable.
+void ImageProcessor::Close(const CRasterImage &input, CRasterImage &output, int maskSize) {
+  constexpr const char *kOperation = "ImageProcessor::Close";
+  if (!MaskSizeAccepted(maskSize, kOperation)) return;
+  if (!GreyImagesMatch(input, output, kOperation)) return;
+  const int width = input.width, height = input.height;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const int r = (maskSize - 1) / 2;  // an even size acts as the odd size below it
+  if (width < 2 * static_cast<std::int64_t>(r) + 1 || height < 2 * static_cast<std::int64_t>(r) + 1) {
+    if (count > 0) std::memset(output.pixels, 0, count);  // no pixel's block lies inside the image
+    return;
+  }
+  // Walks every pixel with whether its block lies inside the image.
+  auto forEachPixel = [&](auto &&visit) {
+    for (int y = 0; y < height; ++y) {
+      const bool rowInside = y >= r && y < height - r;
+      std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      for (int x = 0; x < width; ++x, ++i) visit(i, rowInside && x >= r && x < width - r);
+    }
+  };
+  Plane plane(count), scratch(count);
+  forEachPixel([&](std::size_t i, bool inside) { plane[i] = inside && input.pixels[i] != 0; });
+  AnyInBlocks(plane, scratch, width, height, r);  // the dilation
+  for (std::uint8_t &pixel : plane) pixel ^= 1;
+  AnyInBlocks(plane, scratch, width, height, r);  // where the erosion fails
+  forEachPixel([&](std::size_t i, bool inside) { output.pixels[i] = inside && plane[i] == 0 ? 255 : 0; });
+}
