@@ -24,7 +24,7 @@ InkCounts CountInk(const InkMask &result, const InkMask &truth) {
 }
 
 double HarmonicMean(double a, double b) {
-  if (a == 0 && b == 0) return 0;
+  if (a == 0 || b == 0) return 0;
   return 2 * a * b / (a + b);
 }
 

@@ -54,7 +54,7 @@ double DistanceReciprocalDistortion(const InkMask &result, const InkMask &truth)
 struct BinarizationMeasures {
   InkCounts counts;
   double accuracy = 0;   // (TP + TN) / N, percent
-  double fMeasure = 0;   // 2 R P / (R + P); 0 when both are 0
+  double fMeasure = 0;   // 2 R P / (R + P); 0 when either is 0
   double recall = 0;     // TP / (TP + FN), percent
   double precision = 0;  // TP / (TP + FP), percent
   std::optional<PseudoMeasures> pseudo;
@@ -69,5 +69,6 @@ struct BinarizationMeasures {
 BinarizationMeasures MeasureBinarization(const InkMask &result, const InkMask &truth,
                                          const PseudoWeights *weights = nullptr);
 
-// 2 a b / (a + b), 0 when both are 0 (and NaN when either is).
+// 2 a b / (a + b); 0 when either is 0, even when the other is undefined
+// (a result without ink has recall 0 and no precision: its F-measure is 0).
 double HarmonicMean(double a, double b);

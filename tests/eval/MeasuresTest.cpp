@@ -110,16 +110,18 @@ TEST(Measures, UndefinedWhereADefinitionDividesByZero) {
   const InkMask inked = Block("####....");
   const BinarizationMeasures noTruthInk = MeasureBinarization(inked, blank);
   EXPECT_TRUE(std::isnan(noTruthInk.recall));
-  EXPECT_TRUE(std::isnan(noTruthInk.fMeasure));
   EXPECT_TRUE(std::isnan(noTruthInk.mcc));
   EXPECT_TRUE(std::isnan(noTruthInk.nrm));
   EXPECT_TRUE(std::isnan(noTruthInk.drd)) << "no non-uniform block";
   EXPECT_EQ(noTruthInk.precision, 0);
+  EXPECT_EQ(noTruthInk.fMeasure, 0) << "all the result's ink is false";
 
   const BinarizationMeasures noResultInk = MeasureBinarization(blank, inked);
   EXPECT_TRUE(std::isnan(noResultInk.precision));
   EXPECT_EQ(noResultInk.recall, 0);
+  EXPECT_EQ(noResultInk.fMeasure, 0) << "no ink found";
   EXPECT_DOUBLE_EQ(noResultInk.nrm, 0.5);
+  EXPECT_TRUE(std::isnan(MeasureBinarization(blank, blank).fMeasure));
 
   // Both have ink, none of it shared: recall and precision 0, F-measure 0.
   const BinarizationMeasures disjoint = MeasureBinarization(Block("#......."), Block(".......#"));
