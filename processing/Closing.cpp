@@ -1,44 +1,70 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/MorphologyScan.h"
 
 namespace {
+
+// Masks up to this radius take the morphology's own incremental scans, which
+// touch at most (2r+1)^2 bytes per pixel and far fewer on real pages; wider
+// masks take the separable counts, whose cost does not grow with the mask.
+constexpr int kLargestScannedRadius = 2;
 
 using Plane = std::vector<std::uint8_t>;  // 0 or 1 per pixel, row after row
 
 // out(x, y) = 1 when any in(x - r .. x + r, y) inside the row is 1: a
-// running count, one addition and one subtraction per pixel.
+// running count, one addition and one subtraction per pixel, in three
+// stretches so that the middle one has no bounds to test.
 void AnyInRows(const Plane &in, Plane &out, int width, int height, int r) {
+  const int enter = std::min(width, r + 1);          // x up to which the window's left end is outside
+  const int leave = std::max(enter, width - r - 1);  // x from which its right end is outside
   for (int y = 0; y < height; ++y) {
     const std::uint8_t *row = in.data() + static_cast<std::size_t>(y) * width;
     std::uint8_t *target = out.data() + static_cast<std::size_t>(y) * width;
     int count = 0;
-    for (int x = 0; x <= r && x < width; ++x) count += row[x];
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < std::min(width, r + 1); ++x) count += row[x];
+    int x = 0;
+    for (; x < enter; ++x) {  // the window grows on the right
       target[x] = count > 0;
       if (x + r + 1 < width) count += row[x + r + 1];
       if (x - r >= 0) count -= row[x - r];
     }
+    for (; x < leave; ++x) {
+      target[x] = count > 0;
+      count += row[x + r + 1] - row[x - r];
+    }
+    for (; x < width; ++x) {  // the window shrinks on the left
+      target[x] = count > 0;
+      count -= row[x - r];
+    }
   }
 }
 
-// The same down the columns, a row at a time, with one count per column.
+// The same down the columns, a row at a time, with one count per column;
+// each step is a whole row, which the compiler vectorises.
 void AnyInColumns(const Plane &in, Plane &out, int width, int height, int r) {
   const std::size_t w = static_cast<std::size_t>(width);
-  std::vector<int> counts(w, 0);
-  auto addRow = [&](int y, int sign) {
-    const std::uint8_t *row = in.data() + static_cast<std::size_t>(y) * w;
-    for (std::size_t x = 0; x < w; ++x) counts[x] += sign * row[x];
-  };
-  for (int y = 0; y <= r && y < height; ++y) addRow(y, 1);
+  std::vector<std::uint32_t> counts(w, 0);
+  auto rowAt = [&](int y) { return in.data() + static_cast<std::size_t>(y) * w; };
+  for (int y = 0; y <= r && y < height; ++y) {
+    const std::uint8_t *row = rowAt(y);
+    for (std::size_t x = 0; x < w; ++x) counts[x] += row[x];
+  }
   for (int y = 0; y < height; ++y) {
     std::uint8_t *target = out.data() + static_cast<std::size_t>(y) * w;
-    for (std::size_t x = 0; x < w; ++x) target[x] = counts[x] > 0;
-    if (y + r + 1 < height) addRow(y + r + 1, 1);
-    if (y - r >= 0) addRow(y - r, -1);
+    for (std::size_t x = 0; x < w; ++x) target[x] = counts[x] != 0;
+    if (y + r + 1 < height) {
+      const std::uint8_t *row = rowAt(y + r + 1);
+      for (std::size_t x = 0; x < w; ++x) counts[x] += row[x];
+    }
+    if (y - r >= 0) {
+      const std::uint8_t *row = rowAt(y - r);
+      for (std::size_t x = 0; x < w; ++x) counts[x] -= row[x];
+    }
   }
 }
 
@@ -64,6 +90,13 @@ void ImageProcessor::Close(const CRasterImage &input, CRasterImage &output, int 
   const int r = (maskSize - 1) / 2;  // an even size acts as the odd size below it
   if (width < 2 * static_cast<std::int64_t>(r) + 1 || height < 2 * static_cast<std::int64_t>(r) + 1) {
     if (count > 0) std::memset(output.pixels, 0, count);  // no pixel's block lies inside the image
+    return;
+  }
+  if (r <= kLargestScannedRadius) {
+    const ScanRectangle rect = MorphologyScanRectangle(nullptr, width, height, r);
+    CRasterImage dilated(input, false);
+    RunMorphology(MorphologyKind::eDilation, input, dilated, nullptr, r, rect);
+    RunMorphology(MorphologyKind::eErosion, dilated, output, nullptr, r, rect);
     return;
   }
   // Walks every pixel with whether its block lies inside the image.
