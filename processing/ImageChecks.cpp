@@ -46,6 +46,13 @@ bool GreyImagesMatch(const CRasterImage &input, const CRasterImage &output, cons
   return PrintImageMismatch(operation);
 }
 
+bool GreyOutputFits(const CRasterImage &input, const CRasterImage &output, const char *operation) {
+  if (IsUsableImage(input) && IsUsableImage(output) && IsKnownType(input.type) && output.type == eGray8 &&
+      input.width == output.width && input.height == output.height && input.pixels != output.pixels)
+    return true;
+  return PrintImageMismatch(operation);
+}
+
 bool RegionFitsOutput(const RegionOfInterest &region, const CRasterImage &input, const CRasterImage &output,
                       const char *operation) {
   // The region's size from its own bounds, in 64 bits: bounds at the ends of
@@ -65,6 +72,12 @@ bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image
       inside(region.maxY, image.height))
     return true;
   std::printf("error: ROI is out of image in %s\n", operation);
+  return false;
+}
+
+bool ThresholdLevelAccepted(int level, const char *operation) {
+  if (level >= 0 && level <= 256) return true;
+  std::printf("error: threshold level is out of range for %s\n", operation);
   return false;
 }
 
