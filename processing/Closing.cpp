@@ -20,13 +20,13 @@ using Plane = std::vector<std::uint8_t>;  // 0 or 1 per pixel, row after row
 // running count, one addition and one subtraction per pixel, in three
 // stretches so that the middle one has no bounds to test.
 void AnyInRows(const Plane &in, Plane &out, int width, int height, int r) {
-  const int enter = std::min(width, r + 1);          // x up to which the window's left end is outside
-  const int leave = std::max(enter, width - r - 1);  // x from which its right end is outside
+  const int enter = std::min(width, r + 1);          // below it, the next window's left end is outside
+  const int leave = std::max(enter, width - r - 1);  // from it, the next window's right end is outside
   for (int y = 0; y < height; ++y) {
     const std::uint8_t *row = in.data() + static_cast<std::size_t>(y) * width;
     std::uint8_t *target = out.data() + static_cast<std::size_t>(y) * width;
     int count = 0;
-    for (int x = 0; x < std::min(width, r + 1); ++x) count += row[x];
+    for (int x = 0; x < enter; ++x) count += row[x];
     int x = 0;
     for (; x < enter; ++x) {  // the window grows on the right
       target[x] = count > 0;
@@ -75,30 +75,12 @@ void AnyInBlocks(Plane &plane, Plane &scratch, int width, int height, int r) {
   AnyInColumns(scratch, plane, width, height, r);
 }
 
-}  // namespace
-
 // The morphology's scan rectangle is the pixels whose block lies inside the
 // image: the dilation takes its sources there and the erosion sets only
 // pixels there. With that, the dilation is "some source in the block" and
 // the erosion "no unset pixel in the block", both separable.
-void ImageProcessor::Close(const CRasterImage &input, CRasterImage &output, int maskSize) {
-  constexpr const char *kOperation = "ImageProcessor::Close";
-  if (!MaskSizeAccepted(maskSize, kOperation)) return;
-  if (!GreyImagesMatch(input, output, kOperation)) return;
+void CloseBySeparableCounts(const CRasterImage &input, CRasterImage &output, int r) {
   const int width = input.width, height = input.height;
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  const int r = (maskSize - 1) / 2;  // an even size acts as the odd size below it
-  if (width < 2 * static_cast<std::int64_t>(r) + 1 || height < 2 * static_cast<std::int64_t>(r) + 1) {
-    if (count > 0) std::memset(output.pixels, 0, count);  // no pixel's block lies inside the image
-    return;
-  }
-  if (r <= kLargestScannedRadius) {
-    const ScanRectangle rect = MorphologyScanRectangle(nullptr, width, height, r);
-    CRasterImage dilated(input, false);
-    RunMorphology(MorphologyKind::eDilation, input, dilated, nullptr, r, rect);
-    RunMorphology(MorphologyKind::eErosion, dilated, output, nullptr, r, rect);
-    return;
-  }
   // Walks every pixel with whether its block lies inside the image.
   auto forEachPixel = [&](auto &&visit) {
     for (int y = 0; y < height; ++y) {
@@ -107,10 +89,32 @@ void ImageProcessor::Close(const CRasterImage &input, CRasterImage &output, int 
       for (int x = 0; x < width; ++x, ++i) visit(i, rowInside && x >= r && x < width - r);
     }
   };
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   Plane plane(count), scratch(count);
   forEachPixel([&](std::size_t i, bool inside) { plane[i] = inside && input.pixels[i] != 0; });
   AnyInBlocks(plane, scratch, width, height, r);  // the dilation
   for (std::uint8_t &pixel : plane) pixel ^= 1;
   AnyInBlocks(plane, scratch, width, height, r);  // where the erosion fails
   forEachPixel([&](std::size_t i, bool inside) { output.pixels[i] = inside && plane[i] == 0 ? 255 : 0; });
+}
+
+}  // namespace
+
+void ImageProcessor::Close(const CRasterImage &input, CRasterImage &output, int maskSize) {
+  constexpr const char *kOperation = "ImageProcessor::Close";
+  if (!MaskSizeAccepted(maskSize, kOperation)) return;
+  if (!GreyImagesMatch(input, output, kOperation)) return;
+  const int r = (maskSize - 1) / 2;  // an even size acts as the odd size below it
+  const std::int64_t side = 2 * std::int64_t{r} + 1;
+  if (input.width < side || input.height < side) {
+    // No pixel's block lies inside the image: the erosion leaves all 0.
+    const std::size_t count = static_cast<std::size_t>(input.width) * static_cast<std::size_t>(input.height);
+    if (count > 0) std::memset(output.pixels, 0, count);
+    return;
+  }
+  if (r > kLargestScannedRadius) return CloseBySeparableCounts(input, output, r);
+  const ScanRectangle rect = MorphologyScanRectangle(nullptr, input.width, input.height, r);
+  CRasterImage dilated(input, false);
+  RunMorphology(MorphologyKind::eDilation, input, dilated, nullptr, r, rect);
+  RunMorphology(MorphologyKind::eErosion, dilated, output, nullptr, r, rect);
 }
