@@ -50,6 +50,13 @@ BinarizationMeasures MeasureBinarization(const InkMask &result, const InkMask &t
   return m;
 }
 
+bool WeightsFitTruth(const InkMask &truth, const PseudoWeights &weights) {
+  for (std::size_t i = 0; i < truth.PixelCount(); ++i) {
+    if ((truth.ink[i] ? weights.precision[i] : weights.recall[i]) != 0) return false;
+  }
+  return true;
+}
+
 PseudoMeasures PseudoMeasuresOf(const InkMask &result, const InkMask &truth, const PseudoWeights &weights) {
   double foundRecallWeight = 0, truthRecallWeight = 0;
   double foundPrecisionWeight = 0, resultPrecisionWeight = 0;

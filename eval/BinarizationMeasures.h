@@ -30,6 +30,12 @@ struct PseudoWeights {
   std::vector<double> recall;
 };
 
+// True when the weights look like those of truth as the DIBCO weight tool
+// writes them: recall weights nonzero only on its ink, precision weights
+// only on its background. Files given in the wrong order, or made for
+// another page, fail.
+bool WeightsFitTruth(const InkMask &truth, const PseudoWeights &weights);
+
 struct PseudoMeasures {
   double fMeasure = 0;
   double recall = 0;     // recall weight of the ink found / recall weight of the truth's ink

@@ -52,6 +52,11 @@ int Evaluate(const EvalArguments &arguments) {
                    !ReadWeightFile(arguments.weights[1], truth.PixelCount(), weights.recall, failure))) {
     return Fail(failure);
   }
+  if (weighted && !WeightsFitTruth(truth, weights)) {
+    std::fprintf(stderr,
+                 "kivo-eval: warning: the weight files do not fit the ground truth (recall weights off its ink, "
+                 "or precision weights on it): PWEIGHTS comes first\n");
+  }
   const BinarizationMeasures measures = MeasureBinarization(result, truth, weighted ? &weights : nullptr);
   const std::string report = arguments.json ? MeasuresAsJson(measures) : MeasuresAsText(measures);
   std::fputs(report.c_str(), stdout);

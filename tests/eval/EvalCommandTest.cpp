@@ -33,6 +33,15 @@ TEST(EvalCommand, PrintsEveryMeasureOfTheSharedPage) {
             "MCC 0.9183\nNRM 0.0481\nPSNR 16.3292\nDRD 1.9519\n");
 }
 
+TEST(EvalCommand, SwappedWeightFilesAreReported) {
+  const CommandResult run = RunCommand(kEval, {kResult, kTruth, "--weights", kRecallWeights, kPrecisionWeights});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "kivo-eval: warning: the weight files do not fit the ground truth (recall weights off its ink, or "
+            "precision weights on it): PWEIGHTS comes first\n");
+  EXPECT_NE(run.out.find("pseudo-recall "), std::string::npos) << run.out;
+}
+
 TEST(EvalCommand, JsonWithoutWeightsLeavesOutThePseudoMeasures) {
   const CommandResult run = RunCommand(kEval, {"--json", kResult, kTruth});
   EXPECT_EQ(run.status, 0) << run.err;

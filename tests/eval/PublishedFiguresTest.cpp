@@ -41,6 +41,14 @@ const PublishedFigure kFigures[] = {
     {"DRD", [](const BinarizationMeasures &m) { return m.drd; }, 1.9519, 0.00005},
     {"NUBN", [](const BinarizationMeasures &m) { return static_cast<double>(m.nonUniformBlocks); }, 2112, 0},
 };
+TEST(PublishedWeights, FitTheirGroundTruthInTheirOrderOnly) {
+  const SharedPage *page = LoadedSharedPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(WeightsFitTruth(page->truth, page->weights));
+  const PseudoWeights swapped{page->weights.recall, page->weights.precision};
+  EXPECT_FALSE(WeightsFitTruth(page->truth, swapped));
+}
+
 INSTANTIATE_TEST_SUITE_P(SharedPage, PublishedFigures, ::testing::ValuesIn(kFigures), kivotest::CaseName());
 
 }  // namespace
