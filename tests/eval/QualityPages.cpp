@@ -96,10 +96,10 @@ std::vector<QualityPage> QualityPages() {
     ADD_FAILURE() << "cannot read the quality pages";
     return pages;
   }
-  pages.push_back({"manuscript (shared page)", std::move(manuscript), shared->truth});
+  pages.push_back({"manuscript", std::move(manuscript), shared->truth});
   const InkMask truth = InkBelowHalf(rendering);
   for (const Degradation &degradation : kDegradations) {
-    pages.push_back({std::string("text, ") + degradation.name, Degraded(rendering, degradation), truth});
+    pages.push_back({degradation.name, Degraded(rendering, degradation), truth});
   }
   return pages;
 }

@@ -1,6 +1,8 @@
-// The quality table of docs/evaluation.md: F-measure, PSNR and DRD of each
-// binarization method on each quality page. The test prints the table's
-// rows (ctest -V, or the program itself) and checks what the table shows.
+// The quality tables of docs/evaluation.md: F-measure, PSNR and DRD of each
+// binarization method on each quality page. The test prints the tables
+// (ctest -V, or the program itself), checks what they show, and that the
+// document carries them as printed: a method added to kMethods needs its
+// rows pasted there.
 // With KIVO_QUALITY_PAGES=FOLDER it also writes each page and its ground
 // truth there as PGM, for kivo-binarize and kivo-eval.
 
@@ -10,7 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -82,18 +86,39 @@ void SavePage(const std::string &folder, const QualityPage &page, const CRasterI
   EXPECT_TRUE(SaveToFile(truth, (stem + "-truth.pgm").c_str())) << stem;
 }
 
-std::string Figures(const BinarizationMeasures &m) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f | %.2f | %.2f", m.fMeasure, m.psnr, m.drd);
-  return text;
+// method, then page
+using Scores = std::map<std::string, std::map<std::string, BinarizationMeasures>>;
+
+// One table of docs/evaluation.md: a row per method, a column per page.
+std::string TableOf(const Scores &scores, const std::vector<QualityPage> &pages,
+                    double BinarizationMeasures::*measure) {
+  std::string table = "| method |";
+  for (const QualityPage &page : pages) table += " " + page.name + " |";
+  table += "\n|---|";
+  for (std::size_t i = 0; i < pages.size(); ++i) table += "---|";
+  table += "\n";
+  for (const NamedMethod &method : kMethods) {
+    table += std::string("| ") + method.name + " |";
+    for (const QualityPage &page : pages) {
+      char figure[32];
+      std::snprintf(figure, sizeof figure, " %.2f |", scores.at(method.name).at(page.name).*measure);
+      table += figure;
+    }
+    table += "\n";
+  }
+  return table;
+}
+
+std::string DocumentText() {
+  std::ifstream file(KIVO_SOURCE_DIR "/docs/evaluation.md", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 TEST(QualityTable, EveryMethodOnEveryPage) {
   kivotest::BuiltInOnly builtInOnly;
   const std::vector<QualityPage> pages = QualityPages();
   ASSERT_FALSE(pages.empty());
-  std::map<std::string, std::map<std::string, BinarizationMeasures>> table;  // page, method
-  std::printf("| page | method | F-measure | PSNR | DRD |\n|---|---|---|---|---|\n");
+  Scores scores;
   const char *saveFolder = std::getenv("KIVO_QUALITY_PAGES");
   for (const QualityPage &page : pages) {
     const auto grey = GreyOf(*page.image);
@@ -102,16 +127,24 @@ TEST(QualityTable, EveryMethodOnEveryPage) {
       CRasterImage binary(grey->width, grey->height, eGray8);
       method.binarize(*grey, binary);
       const BinarizationMeasures m = MeasureBinarization(InkOf(binary), page.truth);
-      std::printf("| %s | %s | %s |\n", page.name.c_str(), method.name, Figures(m).c_str());
       EXPECT_TRUE(std::isfinite(m.fMeasure) && std::isfinite(m.psnr) && std::isfinite(m.drd))
           << page.name << ", " << method.name;
-      table[page.name][method.name] = m;
+      scores[method.name][page.name] = m;
     }
   }
   // The clean page is easy for a global level; light from one side is where
   // it fails, as the table shows.
-  EXPECT_GT(table["text, clean"]["Otsu"].fMeasure, 90);
-  EXPECT_LT(table["text, lit from one side"]["Otsu"].fMeasure, table["text, clean"]["Otsu"].fMeasure - 20);
+  EXPECT_GT(scores["Otsu"]["clean"].fMeasure, 90);
+  EXPECT_LT(scores["Otsu"]["lit from one side"].fMeasure, scores["Otsu"]["clean"].fMeasure - 20);
+
+  // The document carries exactly these tables.
+  const std::string document = DocumentText();
+  for (const auto measure :
+       {&BinarizationMeasures::fMeasure, &BinarizationMeasures::psnr, &BinarizationMeasures::drd}) {
+    const std::string table = TableOf(scores, pages, measure);
+    std::printf("\n%s", table.c_str());
+    EXPECT_NE(document.find(table), std::string::npos) << "docs/evaluation.md lacks this table:\n" << table;
+  }
 }
 
 }  // namespace
