@@ -4,6 +4,8 @@
 // directory is tried: never the working directory nor a search path, so a
 // library of the same name planted there is never run.
 
+#include <string>
+
 namespace PluginLibrary {
 
 // The performance library's file name on this platform.
@@ -16,6 +18,10 @@ using Symbol = void (*)();
 // Null when the file is not there or cannot be loaded, and when the
 // executable's own path cannot be found.
 void *OpenBesideExecutable(const char *fileName);
+
+// Opens the library fileName from directory (an absolute path, UTF-8 on
+// Windows); null when it is not there or cannot be loaded.
+void *OpenInDirectory(const std::string &directory, const char *fileName);
 
 // The address of the export name of library, or null when it has none.
 Symbol FindSymbol(void *library, const char *name);
