@@ -26,6 +26,8 @@ case "${1:-all}" in
       xvfb xauth xdotool imagemagick x11-utils openbox
       dpkg-dev file unzip
       clang-format-14 parallel
+      python3-dev pybind11-dev python3-numpy python3-venv python3-pytest python3-mypy
+      python3-opencv python3-distributed
       clang-14 libclang-rt-14-dev llvm-14
       libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev)
     ;;

@@ -1,0 +1,30 @@
+// The extension module kivo._kivo: the toolkit's operations on NumPy arrays.
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "Files.h"
+#include "Messages.h"
+#include "Operations.h"
+#include "kivo/processing/PerformancePlugin.h"
+
+namespace {
+
+bool LoadPluginFrom(const std::string &directory) {
+  pybind11::gil_scoped_release released;
+  return LoadPerformancePluginFrom(directory);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_kivo, module) {
+  using namespace pybind11::literals;
+  module.doc() = "The Kivo toolkit's image operations on uint8 NumPy arrays.";
+  module.attr("__version__") = KIVO_VERSION;
+  kivo_python::AddOperations(module);
+  kivo_python::AddFiles(module);
+  kivo_python::AddMessages(module);
+  module.def("_load_plugin_from", &LoadPluginFrom, "directory"_a,
+             "Loads the performance plug-in from directory unless one is loaded; True when one is.");
+}
