@@ -1,5 +1,6 @@
 """Reading and writing through the toolkit's readers and writers."""
 
+import gc
 import os
 import subprocess
 
@@ -22,6 +23,11 @@ def test_load_reads_what_the_file_holds_into_an_array_of_its_own(tmp_path, colou
     os.remove(path)
     loaded[0, 0] = 7
     assert loaded[0, 0].tolist() == (7 if not colour else [7, 7, 7])
+    # A view keeps the buffer alive after the array itself is gone.
+    view = loaded[1:]
+    del loaded
+    gc.collect()
+    np.testing.assert_array_equal(view, image[1:])
 
 
 @pytest.mark.parametrize("name,colour", [("a.bmp", False), ("a.bmp", True), ("a.pgm", False), ("a.PPM", True)])

@@ -165,3 +165,20 @@ class TestNoCopies:
         del colour, grey, binary
         assert opened.flags.owndata and opened.base is None
         np.testing.assert_array_equal(opened, expected)
+
+
+def test_calls_on_several_threads_give_each_its_own_bytes():
+    from concurrent.futures import ThreadPoolExecutor
+
+    images = [blobs_colour((300, 400), seed) for seed in range(4)]
+    sizes = (3, 4, 5, 9)
+    expected = [kivo.binarize(image, "otsu", open_size=size) for image, size in zip(images, sizes)]
+    outs = [np.empty((300, 400), np.uint8) for _ in images]
+
+    def run(index):
+        for _ in range(20):
+            kivo.binarize(images[index], "otsu", open_size=sizes[index], out=outs[index])
+            np.testing.assert_array_equal(outs[index], expected[index])
+
+    with ThreadPoolExecutor(4) as pool:
+        list(pool.map(run, range(4)))

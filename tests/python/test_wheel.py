@@ -42,7 +42,10 @@ def copy_of_the_sources(target: Path) -> Path:
 def test_a_wheel_installs_into_a_fresh_environment(tmp_path):
     sources = copy_of_the_sources(tmp_path / "src")
     environment = dict(os.environ, KIVO_BUILD_JOBS="4")
-    environment.pop("PYTHONPATH", None)
+    # Nothing of the build under test: neither its package nor, in a
+    # sanitizer build, its preloaded runtime.
+    for variable in ("PYTHONPATH", "LD_PRELOAD", "ASAN_OPTIONS"):
+        environment.pop(variable, None)
     # The environment's own pip builds the wheel too: Debian's python3-venv
     # brings one, the system interpreter may have none.
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(tmp_path / "env")], check=True)
