@@ -166,7 +166,7 @@ def _files_per_task(count: int, slots: int) -> int:
 
 def _cluster_slots(client: Any) -> int:
     workers = client.scheduler_info().get("workers", {})
-    return max(1, sum(worker.get("nthreads", 1) for worker in workers.values()))
+    return max(1, sum(int(worker.get("nthreads", 1)) for worker in workers.values()))
 
 
 def binarize_files(paths: Iterable[Union[str, "os.PathLike[str]"]], output_dir: Union[str, "os.PathLike[str]"], *,

@@ -42,16 +42,29 @@ py::array ToGrey(const py::handle &image, bool weighted, const py::handle &out, 
   return output.array;
 }
 
+// The input and output of an operation from grey to grey that may run in
+// place (the neighbourhood operations work through a temporary image of
+// their own when input and output are one buffer).
+struct GreyToGrey {
+  ArrayImage input;
+  ArrayImage output;
+};
+
+GreyToGrey BorrowGreyToGrey(const py::handle &image, const py::handle &out, bool copy) {
+  GreyToGrey images{BorrowInput(image, "image", Channels::eGrey, copy), {}};
+  images.output = BorrowOutput(out, images.input.record->width, images.input.record->height, eGray8);
+  SeparateFromOutput(images.input, images.output, true);
+  return images;
+}
+
 py::array Threshold(const py::handle &image, int level, const py::handle &out, bool copy) {
   CheckLevel(level, "level");
-  ArrayImage input = BorrowInput(image, "image", Channels::eGrey, copy);
-  ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
-  SeparateFromOutput(input, output, true);
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
   {
     py::gil_scoped_release released;
-    ImageProcessor::ThresholdBinarize(*input.record, *output.record, static_cast<unsigned char>(level));
+    ImageProcessor::ThresholdBinarize(*images.input.record, *images.output.record, static_cast<unsigned char>(level));
   }
-  return output.array;
+  return images.output.array;
 }
 
 int OtsuThreshold(const py::handle &image, bool copy) {
@@ -62,32 +75,28 @@ int OtsuThreshold(const py::handle &image, bool copy) {
 
 using Morphology = void (*)(const CRasterImage &, CRasterImage &, int, const RegionOfInterest *);
 
-py::array RunMorphology(Morphology operation, const py::handle &image, int size, const py::handle &out, bool copy) {
+template <Morphology operation>
+py::array RunMorphology(const py::handle &image, int size, const py::handle &out, bool copy) {
   CheckMaskSize(size);
-  ArrayImage input = BorrowInput(image, "image", Channels::eGrey, copy);
-  ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
-  // The operations work through a temporary image of their own when input
-  // and output are one buffer.
-  SeparateFromOutput(input, output, true);
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
   {
     py::gil_scoped_release released;
-    operation(*input.record, *output.record, size, nullptr);
+    operation(*images.input.record, *images.output.record, size, nullptr);
   }
-  return output.array;
+  return images.output.array;
 }
 
 py::array Opening(const py::handle &image, int size, const py::handle &out, bool copy) {
   CheckMaskSize(size);
-  ArrayImage input = BorrowInput(image, "image", Channels::eGrey, copy);
-  ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
-  SeparateFromOutput(input, output, true);
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
   {
     py::gil_scoped_release released;
-    CRasterImage &eroded = ScratchGrey(input.record->width, input.record->height);
-    ImageProcessor::Erode(*input.record, eroded, size);
-    ImageProcessor::Dilate(eroded, *output.record, size);
+    const CRasterImage &input = *images.input.record;
+    CRasterImage &eroded = ScratchGrey(input.width, input.height);
+    ImageProcessor::Erode(input, eroded, size);
+    ImageProcessor::Dilate(eroded, *images.output.record, size);
   }
-  return output.array;
+  return images.output.array;
 }
 
 // The threshold argument of binarize: a level, or "otsu" for Otsu's level.
@@ -154,24 +163,16 @@ level is 0..255 (default 39, the command's). out may be image itself.)");
 The level t with the largest between-class variance of the histogram split into
 values < t and >= t (the smallest such t), in exact integers; 1 for an image
 without two distinct values.)");
-  module.def(
-      "erode",
-      [](const py::handle &image, int size, const py::handle &out, bool copy) {
-        return RunMorphology(&ImageProcessor::Erode, image, size, out, copy);
-      },
-      "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
-      R"(Binary erosion with a size x size square mask (an even size acts as size - 1).
+  module.def("erode", &RunMorphology<&ImageProcessor::Erode>, "image"_a, "size"_a = 3, py::kw_only(),
+             "out"_a = py::none(), "copy"_a = true,
+             R"(Binary erosion with a size x size square mask (an even size acts as size - 1).
 
 A pixel is 255 when every pixel of its mask is nonzero, else 0; the border
 frame of (size - 1) // 2 pixels, where the mask leaves the image, is 0. size >= 2.
 out may be image itself.)");
-  module.def(
-      "dilate",
-      [](const py::handle &image, int size, const py::handle &out, bool copy) {
-        return RunMorphology(&ImageProcessor::Dilate, image, size, out, copy);
-      },
-      "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
-      R"(Binary dilation with a size x size square mask (an even size acts as size - 1).
+  module.def("dilate", &RunMorphology<&ImageProcessor::Dilate>, "image"_a, "size"_a = 3, py::kw_only(),
+             "out"_a = py::none(), "copy"_a = true,
+             R"(Binary dilation with a size x size square mask (an even size acts as size - 1).
 
 A pixel is 255 when its mask holds a nonzero source pixel, else 0; only pixels
 at least (size - 1) // 2 from the border are sources. size >= 2. out may be
