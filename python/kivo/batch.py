@@ -91,8 +91,9 @@ def _run_chunk(inputs: Sequence[str], output_dir: str, options: Sequence[str],
         arguments = [setpriv, "--pdeathsig", "TERM", "--", *arguments]
     run = subprocess.run(arguments, input="".join(path + "\n" for path in inputs), capture_output=True, text=True,
                          errors="surrogateescape")
-    if run.returncode == 2 or run.returncode < 0:
-        raise RuntimeError(f"{_COMMAND} failed (status {run.returncode}): {run.stderr.strip()}")
+    # A usage error is the batch's own fault, not a file's.
+    if run.returncode == 2:
+        raise RuntimeError(f"{_COMMAND} refused its options: {run.stderr.strip()}")
     return _results_of(inputs, run.stderr.splitlines(), run.returncode)
 
 
@@ -118,7 +119,8 @@ def _results_of(inputs: Sequence[str], lines: Iterable[str], status: int) -> Lis
             else:
                 continue
             break
-    missing = ("failed", f"{_COMMAND} gave no result (status {status})")
+    ending = f"signal {-status}" if status < 0 else f"status {status}"
+    missing = ("failed", f"{_COMMAND} ended ({ending}) before this file")
     return [(path, *found.get(path, missing)) for path in inputs]
 
 
@@ -158,10 +160,10 @@ def _chunks(paths: Sequence[str], size: int) -> List[List[str]]:
 
 
 def _files_per_task(count: int, slots: int) -> int:
-    """About four tasks per slot, so that the last ones end together, but
-    at least 4 and at most 32 files each: a task pays for one start of the
-    command, a few milliseconds."""
-    return max(4, min(32, -(-count // (4 * slots))))
+    """About two tasks per slot, so that the last ones end close together,
+    but at least 4 and at most 32 files each: a task pays for one start of
+    the command and the cluster's scheduling, some milliseconds."""
+    return max(4, min(32, -(-count // (2 * slots))))
 
 
 def _cluster_slots(client: Any) -> int:
@@ -180,7 +182,7 @@ def binarize_files(paths: Iterable[Union[str, "os.PathLike[str]"]], output_dir: 
     open_size (--open, 0..10, default 3), weighted_grey, format ('pgm',
     'bmp', 'ppm' or 'png'), suffix, and what to do with an output that
     exists: fail (the default), skip_existing=True or force=True. Each task
-    runs the command on files_per_task files (default: about four tasks per
+    runs the command on files_per_task files (default: about two tasks per
     worker thread, 4 to 32 files each); with a dask.distributed
     client the tasks run on its cluster (a task lost with its worker runs
     again), without one on jobs threads of this machine (default: one per
@@ -206,14 +208,19 @@ def binarize_files(paths: Iterable[Union[str, "os.PathLike[str]"]], output_dir: 
     todo, summary, settled = _sort_out(inputs, folder, suffix, format, skip_existing, force)
     slots = _cluster_slots(client) if client is not None else (jobs or os.cpu_count() or 1)
     chunks = _chunks(todo, files_per_task or _files_per_task(len(todo), slots))
+    # Workers run in folders of their own: they get absolute paths.
+    absolute_chunks = [[os.path.abspath(path) for path in chunk] for chunk in chunks]
+    absolute_folder = os.path.abspath(folder)
     if client is not None:
-        futures = client.map(_run_chunk, chunks, output_dir=folder, options=options, command=command, pure=False)
+        futures = client.map(_run_chunk, absolute_chunks, output_dir=absolute_folder, options=options,
+                             command=command, pure=False)
         results = client.gather(futures)
     else:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs or os.cpu_count() or 1) as pool:
-            results = list(pool.map(lambda chunk: _run_chunk(chunk, folder, options, command), chunks))
-    for chunk_results in results:
-        for path, result, detail in chunk_results:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=slots) as pool:
+            results = list(pool.map(lambda chunk: _run_chunk(chunk, absolute_folder, options, command),
+                                    absolute_chunks))
+    for chunk, chunk_results in zip(chunks, results):
+        for path, (_, result, detail) in zip(chunk, chunk_results):
             settled[path] = (result, detail)
     for path in inputs:
         result, detail = settled[path]

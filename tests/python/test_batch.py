@@ -109,6 +109,15 @@ def test_existing_outputs_follow_the_commands_rules(tmp_path, client):
         binarize_files(inputs, out, open_size=11)
 
 
+def test_relative_paths_are_the_clients(tmp_path, client, monkeypatch):
+    inputs = make_inputs(tmp_path / "in", 4)[:4]
+    monkeypatch.chdir(tmp_path)
+    relative = [os.path.relpath(path) for path in inputs]
+    summary = binarize_files(relative, "out", client=client)
+    assert [path for path, _ in summary.done] == relative
+    assert sorted(os.listdir(tmp_path / "out")) == sorted(Path(output_path(p, "out")).name for p in relative)
+
+
 def commands_writing_into(folder: Path) -> list:
     """Process ids of kivo-binarize commands whose output folder is folder."""
     found = []
