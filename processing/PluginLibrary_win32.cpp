@@ -92,10 +92,12 @@ void *PluginLibrary::OpenBesideExecutable(const char *fileName) {
 
 void *PluginLibrary::OpenInDirectory(const std::string &directory, const char *fileName) {
   const std::wstring wide = WidePath(directory);
-  // Only an absolute path (a drive or a share): a relative one would be searched for.
-  const bool absolute =
-      wide.size() >= 3 && ((wide[1] == L':' && (wide[2] == L'\\' || wide[2] == L'/')) || wide.starts_with(L"\\\\"));
-  if (!absolute) return nullptr;
+  // Only a path from a root (a drive's, a share's or the current drive's):
+  // a relative one would be taken from the working directory.
+  const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool rooted =
+      (!wide.empty() && isSeparator(wide[0])) || (wide.size() >= 3 && wide[1] == L':' && isSeparator(wide[2]));
+  if (!rooted) return nullptr;
   return OpenInWideDirectory(wide, fileName);
 }
 
