@@ -30,7 +30,7 @@ py::array CheckedArray(const py::handle &object, const char *name) {
                          std::string(py::str(py::type::handle_of(object).attr("__name__"))));
   }
   py::array array = py::reinterpret_borrow<py::array>(object);
-  if (!array.dtype().is(py::dtype::of<std::uint8_t>())) {
+  if (!array.dtype().equal(py::dtype::of<std::uint8_t>())) {
     throw py::type_error(std::string(name) + " must have dtype uint8, not " + std::string(py::str(array.dtype())));
   }
   return array;

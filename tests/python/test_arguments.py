@@ -49,3 +49,10 @@ def test_a_refused_call_leaves_out_as_it_was():
     with pytest.raises(ValueError):
         kivo.binarize(np.zeros((4, 5, 4), np.uint8), out=out)
     assert (out == 9).all()
+
+
+def test_any_spelling_of_uint8_is_taken():
+    tagged = np.full((4, 5), 200, np.dtype("u1", metadata={"unit": "grey level"}))
+    assert (kivo.threshold(tagged, 100) == 255).all()
+    with pytest.raises(TypeError, match="not bool"):
+        kivo.threshold(np.ones((4, 5), bool))
