@@ -62,12 +62,18 @@ void Save(const py::handle &image, const py::handle &path, bool replace) {
 void AddFiles(py::module_ &module) {
   using namespace pybind11::literals;
   module.def("load", &Load, "path"_a,
-             R"(Reads an image file by its name's ending: .bmp (8, 24 or 32 bits, uncompressed),
+             R"(load(path)
+--
+
+Reads an image file by its name's ending: .bmp (8, 24 or 32 bits, uncompressed),
 .pgm (binary, maximum 255) or .ppm (binary, maximum 255), the endings in lower
 or upper case. Returns a new array that owns its pixels: (H, W) uint8 for a
 grey file, (H, W, 3) RGB otherwise.)");
   module.def("save", &Save, "image"_a, "path"_a, py::kw_only(), "replace"_a = true,
-             R"(Writes an (H, W) or (H, W, 3) uint8 image by its name's ending: .bmp (8-bit
+             R"(save(image, path, *, replace=True)
+--
+
+Writes an (H, W) or (H, W, 3) uint8 image by its name's ending: .bmp (8-bit
 grey or 24-bit colour), .pgm (grey only) or .ppm (colour only). The file
 appears only when complete; replace=False keeps an existing file and raises
 FileExistsError.)");

@@ -66,7 +66,8 @@ void RouteToLogger(const py::object &newLogger) {
 void AddMessages(py::module_ &module) {
   using namespace pybind11::literals;
   module.def("_route_messages_to", &RouteToLogger, "logger"_a,
-             "Sends the toolkit's lines, and those held since the module was loaded, to logger.");
+             "_route_messages_to(logger)\n--\n\nSends the toolkit's lines, and those held since the module was loaded, "
+             "to logger.");
 }
 
 }  // namespace kivo_python

@@ -20,11 +20,16 @@ bool LoadPluginFrom(const std::string &directory) {
 
 PYBIND11_MODULE(_kivo, module) {
   using namespace pybind11::literals;
+  // Each docstring starts with its Python signature in the interpreter's own
+  // form, so that help() and inspect.signature() show the real defaults.
+  pybind11::options options;
+  options.disable_function_signatures();
   module.doc() = "The Kivo toolkit's image operations on uint8 NumPy arrays.";
   module.attr("__version__") = KIVO_VERSION;
   kivo_python::AddOperations(module);
   kivo_python::AddFiles(module);
   kivo_python::AddMessages(module);
   module.def("_load_plugin_from", &LoadPluginFrom, "directory"_a,
+             "_load_plugin_from(directory)\n--\n\n"
              "Loads the performance plug-in from directory unless one is loaded; True when one is.");
 }

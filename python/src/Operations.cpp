@@ -148,42 +148,63 @@ py::array Binarize(const py::handle &image, const py::handle &threshold, int ope
 void AddOperations(py::module_ &module) {
   using namespace pybind11::literals;
   module.def("to_grey", &ToGrey, "image"_a, py::kw_only(), "weighted"_a = false, "out"_a = py::none(), "copy"_a = true,
-             R"(Grey image of an (H, W, 3) RGB image.
+             R"(to_grey(image, *, weighted=False, out=None, copy=True)
+--
+
+Grey image of an (H, W, 3) RGB image.
 
 By default each pixel is the quarter-weight grey (R + 2G + B + 2) >> 2, as the
 demo and kivo-binarize compute it; weighted=True takes the BT.601 weights,
 (9797 R + 19235 G + 3736 B + 16384) >> 15. Returns a new (H, W) array, or out.)");
   module.def("threshold", &Threshold, "image"_a, "level"_a = 39, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
-             R"(Binary image of a grey image: 255 where the pixel is >= level, else 0.
+             R"(threshold(image, level=39, *, out=None, copy=True)
+--
+
+Binary image of a grey image: 255 where the pixel is >= level, else 0.
 
 level is 0..255 (default 39, the command's). out may be image itself.)");
   module.def("otsu_threshold", &OtsuThreshold, "image"_a, py::kw_only(), "copy"_a = true,
-             R"(Otsu's level of a grey image, for threshold().
+             R"(otsu_threshold(image, *, copy=True)
+--
+
+Otsu's level of a grey image, for threshold().
 
 The level t with the largest between-class variance of the histogram split into
 values < t and >= t (the smallest such t), in exact integers; 1 for an image
 without two distinct values.)");
   module.def("erode", &RunMorphology<&ImageProcessor::Erode>, "image"_a, "size"_a = 3, py::kw_only(),
              "out"_a = py::none(), "copy"_a = true,
-             R"(Binary erosion with a size x size square mask (an even size acts as size - 1).
+             R"(erode(image, size=3, *, out=None, copy=True)
+--
+
+Binary erosion with a size x size square mask (an even size acts as size - 1).
 
 A pixel is 255 when every pixel of its mask is nonzero, else 0; the border
 frame of (size - 1) // 2 pixels, where the mask leaves the image, is 0. size >= 2.
 out may be image itself.)");
   module.def("dilate", &RunMorphology<&ImageProcessor::Dilate>, "image"_a, "size"_a = 3, py::kw_only(),
              "out"_a = py::none(), "copy"_a = true,
-             R"(Binary dilation with a size x size square mask (an even size acts as size - 1).
+             R"(dilate(image, size=3, *, out=None, copy=True)
+--
+
+Binary dilation with a size x size square mask (an even size acts as size - 1).
 
 A pixel is 255 when its mask holds a nonzero source pixel, else 0; only pixels
 at least (size - 1) // 2 from the border are sources. size >= 2. out may be
 image itself.)");
   module.def("opening", &Opening, "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
-             R"(Morphological opening: erode(), then dilate() with the same square mask.
+             R"(opening(image, size=3, *, out=None, copy=True)
+--
+
+Morphological opening: erode(), then dilate() with the same square mask.
 
 size >= 2 (default 3, the command's). out may be image itself.)");
   module.def("binarize", &Binarize, "image"_a, "threshold"_a = 39, py::kw_only(), "open_size"_a = 3,
              "weighted_grey"_a = false, "out"_a = py::none(), "copy"_a = true,
-             R"(The demo's pipeline in one call: grey, threshold, opening.
+             R"(binarize(image, threshold=39, *, open_size=3, weighted_grey=False, out=None, copy=True)
+--
+
+The demo's pipeline in one call: grey, threshold, opening.
 
 A colour (H, W, 3) image becomes grey as to_grey(image, weighted=weighted_grey)
 does (a grey image is taken as it is), then threshold() at threshold (0..255,
