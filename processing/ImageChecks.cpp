@@ -77,7 +77,7 @@ bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image
 
 bool ThresholdLevelAccepted(int level, const char *operation) {
   if (level >= 0 && level <= 256) return true;
-  std::printf("error: threshold level is out of range for %s\n", operation);
+  PrintMessage("error: threshold level is out of range for %s", operation);
   return false;
 }
 
