@@ -16,8 +16,11 @@ from . import _kivo
 from ._kivo import (
     __version__,
     binarize,
+    close,
+    despeckle,
     dilate,
     erode,
+    evaluate,
     load,
     opening,
     otsu_threshold,
@@ -29,8 +32,11 @@ from ._kivo import (
 __all__ = [
     "__version__",
     "binarize",
+    "close",
+    "despeckle",
     "dilate",
     "erode",
+    "evaluate",
     "load",
     "opening",
     "otsu_threshold",

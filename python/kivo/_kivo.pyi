@@ -1,11 +1,12 @@
 import logging
 import os
-from typing import Literal, Optional, Union
+from typing import Dict, Literal, Optional, Sequence, Union
 
 import numpy as np
 import numpy.typing as npt
 
 _Image = npt.NDArray[np.uint8]
+_Weights = npt.ArrayLike
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 
 __version__: str
@@ -21,10 +22,20 @@ def binarize(
     threshold: Union[int, Literal["otsu"]] = ...,
     *,
     open_size: int = ...,
+    close_size: int = ...,
+    despeckle_area: int = ...,
     weighted_grey: bool = ...,
+    threads: int = ...,
     out: Optional[_Image] = ...,
     copy: bool = ...,
 ) -> _Image: ...
+def close(image: _Image, size: int = ..., *, out: Optional[_Image] = ..., copy: bool = ...) -> _Image: ...
+def despeckle(image: _Image, min_area: int, *, out: Optional[_Image] = ..., copy: bool = ...) -> _Image: ...
+def evaluate(
+    result: _Image,
+    ground_truth: _Image,
+    weights: Optional[Sequence[_Weights]] = ...,
+) -> Dict[str, float]: ...
 def load(path: _Path) -> _Image: ...
 def save(image: _Image, path: _Path, *, replace: bool = ...) -> None: ...
 def _route_messages_to(logger: logging.Logger) -> None: ...

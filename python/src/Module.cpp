@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Evaluation.h"
 #include "Files.h"
 #include "Messages.h"
 #include "Operations.h"
@@ -28,6 +29,7 @@ PYBIND11_MODULE(_kivo, module) {
   module.attr("__version__") = KIVO_VERSION;
   kivo_python::AddOperations(module);
   kivo_python::AddFiles(module);
+  kivo_python::AddEvaluation(module);
   kivo_python::AddMessages(module);
   module.def("_load_plugin_from", &LoadPluginFrom, "directory"_a,
              "_load_plugin_from(directory)\n--\n\n"

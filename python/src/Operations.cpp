@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ArrayImage.h"
+#include "kivo/processing/BinarizePipeline.h"
+#include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace kivo_python {
@@ -122,25 +124,75 @@ LevelChoice ChooseLevel(const py::handle &threshold) {
   return {false, static_cast<int>(level)};
 }
 
-py::array Binarize(const py::handle &image, const py::handle &threshold, int openSize, bool weightedGrey,
-                   const py::handle &out, bool copy) {
+// The level of binarize's threshold for the grey of input: Otsu's level is
+// that of the grey image, converted into the scratch image first for colour.
+const CRasterImage &GreyForOtsu(const CRasterImage &input, bool weightedGrey, int &level) {
+  if (input.type == eGray8) {
+    level = ImageProcessor::OtsuThreshold(input);
+    return input;
+  }
+  CRasterImage &grey = ScratchGrey(input.width, input.height);
+  ImageProcessor::ConvertImage(input, grey, !weightedGrey);
+  level = ImageProcessor::OtsuThreshold(grey);
+  return grey;
+}
+
+void CheckNotNegative(int value, const char *name) {
+  if (value < 0) throw py::value_error(std::string(name) + " must not be negative, not " + std::to_string(value));
+}
+
+// binarize's steps after the threshold, each 0 (or 1) for none as on the
+// command line.
+struct Cleanups {
+  int openSize = 0;
+  int closeSize = 0;
+  int despeckleArea = 0;
+};
+
+py::array Binarize(const py::handle &image, const py::handle &threshold, const Cleanups &cleanups, bool weightedGrey,
+                   int threads, const py::handle &out, bool copy) {
   const LevelChoice choice = ChooseLevel(threshold);
-  if (openSize < 0) throw py::value_error("open_size must not be negative, not " + std::to_string(openSize));
+  CheckNotNegative(cleanups.openSize, "open_size");
+  CheckNotNegative(cleanups.closeSize, "close_size");
+  CheckNotNegative(cleanups.despeckleArea, "despeckle_area");
+  CheckNotNegative(threads, "threads");
   ArrayImage input = BorrowInput(image, "image", Channels::eGreyOrColour, copy);
   ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
   SeparateFromOutput(input, output, false);
   py::gil_scoped_release released;
+  // Sizes 0 and 1 are no opening, as on the command line and in the pipeline.
+  ImageProcessor::BinarizePipelineSettings settings{!weightedGrey, choice.level, cleanups.openSize, threads};
+  const CRasterImage &source = choice.otsu ? GreyForOtsu(*input.record, weightedGrey, settings.level) : *input.record;
   CRasterImage &result = *output.record;
-  ImageProcessor::ConvertImage(*input.record, result, !weightedGrey);
-  const int level = choice.otsu ? ImageProcessor::OtsuThreshold(result) : choice.level;
-  ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(level));
-  // Sizes 0 and 1 are no opening, as on the command line.
-  if (openSize >= 2) {
-    CRasterImage &eroded = ScratchGrey(result.width, result.height);
-    ImageProcessor::Erode(result, eroded, openSize);
-    ImageProcessor::Dilate(eroded, result, openSize);
-  }
+  ImageProcessor::RunBinarizePipeline(source, result, settings);
+  if (cleanups.closeSize >= 2) ImageProcessor::Close(result, result, cleanups.closeSize);
+  if (cleanups.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, cleanups.despeckleArea);
   return output.array;
+}
+
+py::array BinarizeCall(const py::handle &image, const py::handle &threshold, int openSize, int closeSize,
+                       int despeckleArea, bool weightedGrey, int threads, const py::handle &out, bool copy) {
+  return Binarize(image, threshold, {openSize, closeSize, despeckleArea}, weightedGrey, threads, out, copy);
+}
+
+py::array Close(const py::handle &image, int size, const py::handle &out, bool copy) {
+  CheckMaskSize(size);
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
+  {
+    py::gil_scoped_release released;
+    ImageProcessor::Close(*images.input.record, *images.output.record, size);
+  }
+  return images.output.array;
+}
+
+py::array Despeckle(const py::handle &image, int minimumArea, const py::handle &out, bool copy) {
+  CheckNotNegative(minimumArea, "min_area");
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
+  {
+    py::gil_scoped_release released;
+    ImageProcessor::Despeckle(*images.input.record, *images.output.record, minimumArea);
+  }
+  return images.output.array;
 }
 
 }  // namespace
@@ -199,18 +251,43 @@ image itself.)");
 Morphological opening: erode(), then dilate() with the same square mask.
 
 size >= 2 (default 3, the command's). out may be image itself.)");
-  module.def("binarize", &Binarize, "image"_a, "threshold"_a = 39, py::kw_only(), "open_size"_a = 3,
-             "weighted_grey"_a = false, "out"_a = py::none(), "copy"_a = true,
-             R"(binarize(image, threshold=39, *, open_size=3, weighted_grey=False, out=None, copy=True)
+  module.def(
+      "binarize", &BinarizeCall, "image"_a, "threshold"_a = 39, py::kw_only(), "open_size"_a = 3, "close_size"_a = 0,
+      "despeckle_area"_a = 0, "weighted_grey"_a = false, "threads"_a = 0, "out"_a = py::none(), "copy"_a = true,
+      R"(binarize(image, threshold=39, *, open_size=3, close_size=0, despeckle_area=0, weighted_grey=False, threads=0, out=None, copy=True)
 --
 
-The demo's pipeline in one call: grey, threshold, opening.
+The demo's pipeline in one pass: grey, threshold, opening.
 
 A colour (H, W, 3) image becomes grey as to_grey(image, weighted=weighted_grey)
 does (a grey image is taken as it is), then threshold() at threshold (0..255,
-default 39, or 'otsu' for otsu_threshold()'s level), then opening() with
-open_size (default 3; 0 and 1 skip the opening). Exactly the bytes of
-kivo-binarize with the same options. Returns a new (H, W) array, or out.)");
+default 39, or 'otsu' for otsu_threshold()'s level of the grey image), then
+opening() with open_size (default 3; 0 and 1 skip the opening). The rows pass
+through the three steps in bands that stay in the cache; the result is exactly
+that of the three calls. Then, as kivo-binarize's --close and --despeckle,
+close() with close_size and despeckle() with despeckle_area (default 0; 0 and 1
+skip them). The bytes of kivo-binarize with the same options.
+threads: how many threads share the bands, 0 (default) picks by the image's
+size and the machine's processors, 1 runs on the calling thread. Returns a new
+(H, W) array, or out.)");
+  module.def("close", &Close, "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
+             R"(close(image, size=3, *, out=None, copy=True)
+--
+
+Morphological closing: dilate(), then erode() with the same square mask.
+
+Exactly erode(dilate(image, size), size), so the border frame of (size - 1) // 2
+pixels is 0. On a page, where ink is 0, it removes strokes and specks of ink
+thinner than the mask. size >= 2. out may be image itself.)");
+  module.def("despeckle", &Despeckle, "image"_a, "min_area"_a, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
+             R"(despeckle(image, min_area, *, out=None, copy=True)
+--
+
+Removes small specks of ink (0) from a binary image.
+
+Every 8-connected component of zero pixels with fewer than min_area pixels
+becomes 255; every other pixel is 255 where it is nonzero and 0 elsewhere.
+min_area 0 or 1 removes nothing. out may be image itself.)");
 }
 
 }  // namespace kivo_python

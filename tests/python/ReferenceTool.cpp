@@ -2,8 +2,10 @@
 // on an image file, the result written with SaveToFile.
 //   kivo-python-reference OPERATION INPUT OUTPUT [ARGUMENTS...]
 // OPERATION: grey WEIGHTED (0 or 1), threshold LEVEL, erode SIZE,
-// dilate SIZE, open SIZE, binarize LEVEL|otsu OPEN_SIZE WEIGHTED, copy;
-// otsu INPUT prints the level instead.
+// dilate SIZE, open SIZE, close SIZE, despeckle AREA,
+// binarize LEVEL|otsu OPEN_SIZE WEIGHTED [CLOSE_SIZE DESPECKLE_AREA], copy;
+// otsu INPUT prints the level instead. binarize makes the four calls one
+// after the other, the clean-ups after them.
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "kivo/image/RasterImage.h"
 #include "kivo/image/SaveToFile.h"
+#include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace {
@@ -41,6 +44,14 @@ bool Run(const std::string &operation, const CRasterImage &input, CRasterImage &
     const int threshold = level == "otsu" ? ImageProcessor::OtsuThreshold(grey) : Number(level.c_str());
     ImageProcessor::ThresholdBinarize(grey, grey, static_cast<unsigned char>(threshold));
     if (Number(arguments[1]) >= 2) Open(grey, Number(arguments[1]));
+    if (arguments[3] != nullptr && Number(arguments[3]) >= 2) ImageProcessor::Close(grey, grey, Number(arguments[3]));
+    if (arguments[3] != nullptr && Number(arguments[4]) >= 2) {
+      ImageProcessor::Despeckle(grey, grey, Number(arguments[4]));
+    }
+  } else if (operation == "close") {
+    ImageProcessor::Close(input, grey, Number(arguments[0]));
+  } else if (operation == "despeckle") {
+    ImageProcessor::Despeckle(input, grey, Number(arguments[0]));
   } else {
     return false;
   }

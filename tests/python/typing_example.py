@@ -8,11 +8,14 @@ import kivo
 
 def clean(frame: npt.NDArray[np.uint8], level: int) -> npt.NDArray[np.uint8]:
     out = np.empty(frame.shape[:2], np.uint8)
-    kivo.binarize(frame, level, open_size=5, weighted_grey=True, out=out)
+    kivo.binarize(frame, level, open_size=5, close_size=3, weighted_grey=True, threads=1, out=out)
     grey = kivo.to_grey(frame)
     automatic: int = kivo.otsu_threshold(grey)
     opened = kivo.opening(kivo.threshold(grey, automatic), 3)
     kivo.save(opened, "opened.pgm", replace=False)
+    page = kivo.despeckle(kivo.close(out, 5), 20)
+    f_measure: float = kivo.evaluate(page, opened, (np.ones(page.shape), np.zeros(page.shape)))["f_measure"]
+    assert f_measure >= 0
     return kivo.erode(kivo.dilate(out), 2) | kivo.binarize(kivo.load("opened.pgm"), "otsu")
 
 
