@@ -13,9 +13,9 @@ import logging
 import os
 
 from . import _kivo
+from ._binarize import binarize
 from ._kivo import (
     __version__,
-    binarize,
     close,
     despeckle,
     dilate,

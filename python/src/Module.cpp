@@ -8,6 +8,7 @@
 #include "Files.h"
 #include "Messages.h"
 #include "Operations.h"
+#include "Timing.h"
 #include "kivo/processing/PerformancePlugin.h"
 
 namespace {
@@ -31,6 +32,7 @@ PYBIND11_MODULE(_kivo, module) {
   kivo_python::AddFiles(module);
   kivo_python::AddEvaluation(module);
   kivo_python::AddMessages(module);
+  kivo_python::AddTiming(module);
   module.def("_load_plugin_from", &LoadPluginFrom, "directory"_a,
              "_load_plugin_from(directory)\n--\n\n"
              "Loads the performance plug-in from directory unless one is loaded; True when one is.");

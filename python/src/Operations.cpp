@@ -251,25 +251,12 @@ image itself.)");
 Morphological opening: erode(), then dilate() with the same square mask.
 
 size >= 2 (default 3, the command's). out may be image itself.)");
-  module.def(
-      "binarize", &BinarizeCall, "image"_a, "threshold"_a = 39, py::kw_only(), "open_size"_a = 3, "close_size"_a = 0,
-      "despeckle_area"_a = 0, "weighted_grey"_a = false, "threads"_a = 0, "out"_a = py::none(), "copy"_a = true,
-      R"(binarize(image, threshold=39, *, open_size=3, close_size=0, despeckle_area=0, weighted_grey=False, threads=0, out=None, copy=True)
---
-
-The demo's pipeline in one pass: grey, threshold, opening.
-
-A colour (H, W, 3) image becomes grey as to_grey(image, weighted=weighted_grey)
-does (a grey image is taken as it is), then threshold() at threshold (0..255,
-default 39, or 'otsu' for otsu_threshold()'s level of the grey image), then
-opening() with open_size (default 3; 0 and 1 skip the opening). The rows pass
-through the three steps in bands that stay in the cache; the result is exactly
-that of the three calls. Then, as kivo-binarize's --close and --despeckle,
-close() with close_size and despeckle() with despeckle_area (default 0; 0 and 1
-skip them). The bytes of kivo-binarize with the same options.
-threads: how many threads share the bands, 0 (default) picks by the image's
-size and the machine's processors, 1 runs on the calling thread. Returns a new
-(H, W) array, or out.)");
+  // Keyword arguments cost pybind11 a lookup of every parameter by name, a
+  // few per cent of a 640x480 pipeline: kivo.binarize (kivo/_binarize.py)
+  // takes them in Python and passes all of them by position.
+  module.def("_binarize", &BinarizeCall,
+             "_binarize(image, threshold, open_size, close_size, despeckle_area, weighted_grey, threads, out, copy)\n"
+             "--\n\nkivo.binarize with every argument given by position.");
   module.def("close", &Close, "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
              R"(close(image, size=3, *, out=None, copy=True)
 --
