@@ -44,10 +44,9 @@ bool Run(const std::string &operation, const CRasterImage &input, CRasterImage &
     const int threshold = level == "otsu" ? ImageProcessor::OtsuThreshold(grey) : Number(level.c_str());
     ImageProcessor::ThresholdBinarize(grey, grey, static_cast<unsigned char>(threshold));
     if (Number(arguments[1]) >= 2) Open(grey, Number(arguments[1]));
-    if (arguments[3] != nullptr && Number(arguments[3]) >= 2) ImageProcessor::Close(grey, grey, Number(arguments[3]));
-    if (arguments[3] != nullptr && Number(arguments[4]) >= 2) {
-      ImageProcessor::Despeckle(grey, grey, Number(arguments[4]));
-    }
+    if (arguments[3] == nullptr || arguments[4] == nullptr) return true;
+    if (Number(arguments[3]) >= 2) ImageProcessor::Close(grey, grey, Number(arguments[3]));
+    if (Number(arguments[4]) >= 2) ImageProcessor::Despeckle(grey, grey, Number(arguments[4]));
   } else if (operation == "close") {
     ImageProcessor::Close(input, grey, Number(arguments[0]));
   } else if (operation == "despeckle") {
