@@ -45,10 +45,8 @@ void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std
 
 // For the vector kernels: the pixels from done on, which the kernel's whole
 // vectors left at the row's end, by the next narrower kernel.
-inline void ConvertRestOfDibRow(const unsigned char *source, unsigned char *target, std::size_t width, bool grey,
-                                std::size_t done, DibRowConverter next) {
-  next(source + (grey ? done : 3 * done), target + 3 * done, width - done, grey);
-}
+void ConvertRestOfDibRow(const unsigned char *source, unsigned char *target, std::size_t width, bool grey,
+                         std::size_t done, DibRowConverter next);
 
 // The fastest kernels that this processor runs.
 struct DibRowKernels {
