@@ -46,11 +46,9 @@ class CGtkMainWindow : public CMainWindowInterface {
   static int WindowCount();
   static int ClosedWindowCount();
 
-  GtkWidget *window = nullptr;      // the GtkWindow
-  GtkWidget *clientArea = nullptr;  // its GtkLayout, the parent frame of top-level widgets
-  bool closed = false;
-  CMainWindowEventInterface *eventCallback = nullptr;
-  std::vector<std::unique_ptr<CGtkWidget>> widgets;
+  // The GtkWindow, and its GtkLayout, the parent frame of top-level widgets.
+  GtkWidget *Window() const { return window; }
+  GtkWidget *ClientArea() const { return clientArea; }
 
   // Signal handlers forward here (GtkEventDispatch.cpp, GtkImageWindow.cpp).
   void HandleCloseRequest();
@@ -85,6 +83,12 @@ class CGtkMainWindow : public CMainWindowInterface {
   static void ReleaseOpenGLWindow(CGtkOpenGLWindow &openGLWindow);
 
   void DestroyWidgets();
+
+  GtkWidget *window = nullptr;      // the GtkWindow
+  GtkWidget *clientArea = nullptr;  // its GtkLayout, the parent frame of top-level widgets
+  bool closed = false;
+  CMainWindowEventInterface *eventCallback = nullptr;
+  std::vector<std::unique_ptr<CGtkWidget>> widgets;
 };
 
 // Runs while the record's change handler is blocked, so that a change made
