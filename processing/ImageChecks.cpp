@@ -73,3 +73,9 @@ bool MaskSizeAccepted(int maskSize, const char *operation) {
   std::printf("error: mask size is too small for %s\n", operation);
   return false;
 }
+
+bool GreyInputAccepted(const CRasterImage &image, const char *operation) {
+  if (image.type == eGray8 && (image.pixels != nullptr || image.width <= 0 || image.height <= 0)) return true;
+  std::printf("error: input image is not grey for %s\n", operation);
+  return false;
+}

@@ -34,3 +34,7 @@ bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image
 
 // A mask size of at least 2; prints the mask-size line otherwise.
 bool MaskSizeAccepted(int maskSize, const char *operation);
+
+// An eGray8 image whose pixels can be read (an empty one needs none); prints
+// the not-grey line otherwise.
+bool GreyInputAccepted(const CRasterImage &image, const char *operation);
