@@ -2,19 +2,24 @@
 // Watches the array allocations (new[]) made while a probe is alive. Image
 // buffers are the only arrays the toolkit allocates, so a probe shows exactly
 // how many bytes a constructor or a reader asked for, or that it asked for
-// none. The test program replaces the global array new to make this work.
+// none.
 
 #include <cstddef>
 
-class CArrayAllocationProbe {
- public:
-  CArrayAllocationProbe();
-  ~CArrayAllocationProbe();
-  CArrayAllocationProbe(const CArrayAllocationProbe &) = delete;
-  CArrayAllocationProbe &operator=(const CArrayAllocationProbe &) = delete;
+#include "tests/support/ArrayAllocations.h"
 
-  int Count() const;
-  std::size_t FirstSize() const;  // 0 when nothing was allocated
-  std::size_t LargestSize() const;
-  std::size_t TotalSize() const;  // all requests added up
+class CArrayAllocationProbe : public CArrayAllocationWatcher {
+ public:
+  int Count() const { return count; }
+  std::size_t FirstSize() const { return firstSize; }  // 0 when nothing was allocated
+  std::size_t LargestSize() const { return largestSize; }
+  std::size_t TotalSize() const { return totalSize; }  // all requests added up
+
+ private:
+  bool Allow(std::size_t size) override;
+
+  int count = 0;
+  std::size_t firstSize = 0;
+  std::size_t largestSize = 0;
+  std::size_t totalSize = 0;
 };
