@@ -10,9 +10,7 @@ namespace kivo::sse2 {
 
 inline constexpr int kLanes = 16;
 
-[[gnu::always_inline]] inline __m128i Load(const void *at) {
-  return _mm_loadu_si128(static_cast<const __m128i *>(at));
-}
+[[gnu::always_inline]] inline __m128i Load(const void *at) { return _mm_loadu_si128(static_cast<const __m128i *>(at)); }
 
 [[gnu::always_inline]] inline void Store(void *at, __m128i value) {
   _mm_storeu_si128(static_cast<__m128i *>(at), value);
