@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ProbeRuns.h"
+#include "bench/probes/ProbeRuns.h"
 #include "kivo/app/BinarizeDemo.h"
 #include "kivo/capture/BitmapCapture.h"
 #include "kivo/processing/PluginTable.h"
@@ -25,7 +25,7 @@ constexpr int kWarmUpPasses = 200, kPassesPerRound = 50;
 // unchanged labels and pictures and converted rows with vector kernels (the
 // best of three rounds of 1000 passes each, 32-bit build).
 constexpr double kBeforeWithPlugin = 424, kBeforeBuiltIn = 430;
-// The window system this probe is built with (probes/CMakeLists.txt).
+// The window system this probe is built with (bench/probes/CMakeLists.txt).
 const std::string kWindowSystem = KIVO_PROBED_WINDOW_SYSTEM;
 
 // The bitmap capture, noting when each pass asks for its frame and ending

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ProbeRuns.h"
+#include "bench/probes/ProbeRuns.h"
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/win32/DibPixels.h"
 
