@@ -1,6 +1,6 @@
 #pragma once
-// Watches the array allocations (new[]) made while a probe is alive. Image
-// buffers are the only arrays the toolkit allocates, so a probe shows exactly
+// Watches the array allocations (new[]) made while a recorder is alive. Image
+// buffers are the only arrays the toolkit allocates, so a recorder shows exactly
 // how many bytes a constructor or a reader asked for, or that it asked for
 // none.
 
@@ -8,7 +8,7 @@
 
 #include "tests/support/ArrayAllocations.h"
 
-class CArrayAllocationProbe : public CArrayAllocationWatcher {
+class CArrayAllocationRecorder : public CArrayAllocationWatcher {
  public:
   int Count() const { return count; }
   std::size_t FirstSize() const { return firstSize; }  // 0 when nothing was allocated

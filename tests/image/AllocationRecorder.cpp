@@ -1,6 +1,6 @@
-#include "tests/image/AllocationProbe.h"
+#include "tests/image/AllocationRecorder.h"
 
-bool CArrayAllocationProbe::Allow(std::size_t size) {
+bool CArrayAllocationRecorder::Allow(std::size_t size) {
   if (count == 0) firstSize = size;
   if (size > largestSize) largestSize = size;
   totalSize += size;
