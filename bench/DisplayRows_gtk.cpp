@@ -16,6 +16,8 @@
 #include "kivo/gui/gtk/GtkDisplay.h"
 #include "kivo/gui/gtk/GtkMainWindow.h"
 
+using namespace kivo::detail;
+
 namespace KivoBench {
 
 namespace {

@@ -17,6 +17,8 @@
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/win32/DibPixels.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;

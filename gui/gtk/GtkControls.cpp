@@ -14,6 +14,8 @@
 
 #include "kivo/gui/gtk/GtkMainWindow.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 bool HasText(const CGtkWidget *widget) {

@@ -13,6 +13,8 @@
 #include "kivo/gui/gtk/GtkMessageBox.h"
 #include "kivo/gui/gtk/SurfacePixels.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Queues a repaint of a frame drawn around rectangle: its right and bottom

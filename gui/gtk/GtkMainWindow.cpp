@@ -8,6 +8,8 @@
 
 #include "kivo/gui/gtk/GtkApplicationHandler.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Main windows that exist, and those of them that have received a close
@@ -100,6 +102,8 @@ WidgetHandle CGtkMainWindow::Append(std::unique_ptr<CGtkWidget> widget) {
   return ToHandle(widgets.back().get());
 }
 
+namespace kivo::detail {
+
 CBlockedChangeReport::CBlockedChangeReport(CGtkWidget &widget) : widget(widget) {
   if (widget.changeHandler != 0) g_signal_handler_block(widget.control, widget.changeHandler);
 }
@@ -107,3 +111,5 @@ CBlockedChangeReport::CBlockedChangeReport(CGtkWidget &widget) : widget(widget) 
 CBlockedChangeReport::~CBlockedChangeReport() {
   if (widget.changeHandler != 0) g_signal_handler_unblock(widget.control, widget.changeHandler);
 }
+
+}  // namespace kivo::detail

@@ -91,6 +91,8 @@ class CGtkMainWindow : public CMainWindowInterface {
   std::vector<std::unique_ptr<CGtkWidget>> widgets;
 };
 
+namespace kivo::detail {
+
 // Runs while the record's change handler is blocked, so that a change made
 // by the program is not reported as the user's.
 class CBlockedChangeReport {
@@ -103,3 +105,5 @@ class CBlockedChangeReport {
  private:
   CGtkWidget &widget;
 };
+
+}  // namespace kivo::detail

@@ -3,6 +3,10 @@
 #include "kivo/gui/SelectionFrame.h"
 #include "kivo/processing/CpuFeatures.h"
 
+using namespace kivo::detail;
+
+namespace kivo::detail {
+
 namespace {
 
 constexpr std::uint32_t kPureBlue = 0x000000FF;
@@ -41,6 +45,8 @@ void ConvertToSurface(const CRasterImage &image, unsigned char *pixels, std::int
     }
   }
 }
+
+}  // namespace kivo::detail
 
 void DrawSelectionFrame(unsigned char *pixels, std::int32_t stride, int width, int height, int minX, int minY, int maxX,
                         int maxY) {

@@ -9,6 +9,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 // Converts image into pixels (image.height rows of stride bytes). Grey pixels
 // g become (g, g, g); every other type is read as interleaved red, green,
 // blue triples, the planar type included, as the Win32 window system reads
@@ -24,6 +26,8 @@ void ConvertSurfaceRowScalar(const unsigned char *source, std::uint32_t *target,
 // The same with SSSE3's byte shuffle; only for a processor that has it.
 void ConvertSurfaceRowSsse3(const unsigned char *source, std::uint32_t *target, std::size_t width);
 #endif
+
+}  // namespace kivo::detail
 
 // Draws a one-pixel pure blue outline of the pixel rectangle (minX, minY) to
 // (maxX - 1, maxY - 1), after clamping maxX and maxY to the last column and

@@ -9,6 +9,8 @@
 
 #include "kivo/processing/Vectors_sse2.h"
 
+namespace kivo::detail {
+
 // Four pixels per byte shuffle: 16 bytes are loaded for the 12 of four
 // triples, so the last pixels of the row, whose load would reach past the
 // row, are left to the scalar loop.
@@ -19,5 +21,7 @@ void ConvertSurfaceRowSsse3(const unsigned char *source, std::uint32_t *target, 
   for (; x + 6 <= width; x += 4) Store(target + x, _mm_shuffle_epi8(Load(source + 3 * x), order));
   ConvertSurfaceRowScalar(source + 3 * x, target + x, width - x);
 }
+
+}  // namespace kivo::detail
 
 #endif

@@ -5,6 +5,10 @@
 #include "kivo/gui/SelectionFrame.h"
 #include "kivo/processing/CpuFeatures.h"
 
+using namespace kivo::detail;
+
+namespace kivo::detail {
+
 std::int64_t DibStride(std::int32_t width) {
   if (width <= 0) return 0;
   return (3 * static_cast<std::int64_t>(width) + 3) / 4 * 4;
@@ -63,6 +67,8 @@ DibRowKernels FastestDibRowKernels() {
 #endif
   return {ConvertDibRowScalar, UpdateRowScalar};
 }
+
+}  // namespace kivo::detail
 
 void DrawSelectionFrame(unsigned char *bits, int width, int height, int minX, int minY, int maxX, int maxY) {
   if (bits == nullptr) return;

@@ -8,6 +8,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 // Bytes per row: 3 * width raised to the next multiple of 4; 0 for width <= 0.
 std::int64_t DibStride(std::int32_t width);
 // Bytes of a whole bitmap, DibStride(width) * height; 0 when either size is
@@ -54,6 +56,8 @@ struct DibRowKernels {
   RowUpdater update;
 };
 DibRowKernels FastestDibRowKernels();
+
+}  // namespace kivo::detail
 
 // Draws a one-pixel pure blue outline of the pixel rectangle (minX, minY) to
 // (maxX - 1, maxY - 1), after clamping maxX and maxY to the last column and

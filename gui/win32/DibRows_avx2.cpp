@@ -15,6 +15,8 @@
 #include "kivo/processing/Vectors_avx2.h"
 #include "kivo/processing/Vectors_sse2.h"
 
+namespace kivo::detail {
+
 namespace {
 
 using kivo::avx2::Store;
@@ -90,5 +92,7 @@ void ConvertDibRowAvx2(const unsigned char *source, unsigned char *target, std::
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
   ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowSsse3);
 }
+
+}  // namespace kivo::detail
 
 #endif

@@ -13,6 +13,8 @@
 
 #include "kivo/processing/Vectors_avx512.h"
 
+namespace kivo::detail {
+
 namespace {
 
 using kivo::avx512::Load;
@@ -83,5 +85,7 @@ void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
   ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowAvx2);
 }
+
+}  // namespace kivo::detail
 
 #endif

@@ -10,6 +10,8 @@
 
 #include "kivo/processing/Vectors_sse2.h"
 
+namespace kivo::detail {
+
 namespace {
 
 using namespace kivo::sse2;
@@ -112,5 +114,7 @@ bool UpdateRowSse2(const unsigned char *source, unsigned char *saved, std::size_
   std::memcpy(saved + i, source + i, n - i);
   return true;
 }
+
+}  // namespace kivo::detail
 
 #endif

@@ -12,6 +12,8 @@
 
 #include "kivo/processing/Vectors_sse2.h"
 
+namespace kivo::detail {
+
 namespace {
 
 using namespace kivo::sse2;
@@ -50,5 +52,7 @@ void ConvertDibRowSsse3(const unsigned char *source, unsigned char *target, std:
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
   ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowScalar);
 }
+
+}  // namespace kivo::detail
 
 #endif

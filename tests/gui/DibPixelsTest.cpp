@@ -16,6 +16,8 @@
 #include "tests/gui/BgrPixel.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // A DIB buffer filled with a marker byte, so that every write shows.

@@ -16,6 +16,8 @@
 #include "kivo/gui/gtk/GtkMessageBox.h"
 #include "tests/gui/contract/ContractDriver.h"
 
+using namespace kivo::detail;
+
 namespace contract {
 namespace {
 

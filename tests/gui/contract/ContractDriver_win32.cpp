@@ -12,6 +12,8 @@
 #include "kivo/gui/win32/Win32MessageBox.h"
 #include "tests/gui/contract/ContractDriver.h"
 
+using namespace kivo::detail;
+
 namespace contract {
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "kivo/gui/win32/Win32MessageBox.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 std::vector<CapturedMessageBox> capturedBoxes;
