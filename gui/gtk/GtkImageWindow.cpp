@@ -13,7 +13,7 @@
 #include "kivo/gui/gtk/GtkMessageBox.h"
 #include "kivo/gui/gtk/SurfacePixels.h"
 
-using namespace kivo::detail;
+namespace kivo::detail {
 
 namespace {
 
@@ -175,3 +175,5 @@ void CGtkMainWindow::EndSelection(CGtkImageWindow &imageWindow) {
 }
 
 void CGtkMainWindow::ReleaseImageWindow(CGtkImageWindow &imageWindow) { DropSurface(imageWindow); }
+
+}  // namespace kivo::detail

@@ -8,7 +8,7 @@
 
 #include "kivo/gui/gtk/GtkApplicationHandler.h"
 
-using namespace kivo::detail;
+namespace kivo::detail {
 
 namespace {
 
@@ -101,8 +101,6 @@ WidgetHandle CGtkMainWindow::Append(std::unique_ptr<CGtkWidget> widget) {
   widgets.push_back(std::move(widget));
   return ToHandle(widgets.back().get());
 }
-
-namespace kivo::detail {
 
 CBlockedChangeReport::CBlockedChangeReport(CGtkWidget &widget) : widget(widget) {
   if (widget.changeHandler != 0) g_signal_handler_block(widget.control, widget.changeHandler);

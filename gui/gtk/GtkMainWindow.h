@@ -12,6 +12,8 @@
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/gtk/GtkWidgets.h"
 
+namespace kivo::detail {
+
 class CGtkMainWindow : public CMainWindowInterface {
  public:
   CGtkMainWindow(int x, int y, int width, int height, const char *title);
@@ -90,8 +92,6 @@ class CGtkMainWindow : public CMainWindowInterface {
   CMainWindowEventInterface *eventCallback = nullptr;
   std::vector<std::unique_ptr<CGtkWidget>> widgets;
 };
-
-namespace kivo::detail {
 
 // Runs while the record's change handler is blocked, so that a change made
 // by the program is not reported as the user's.

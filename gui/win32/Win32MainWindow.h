@@ -61,12 +61,12 @@ class CWin32MainWindow : public CMainWindowInterface {
   WidgetHandle Append(std::unique_ptr<CWin32Widget> widget);
 
   // Image window (display and selection) and OpenGL window steps.
-  void PaintImageWindow(CWin32ImageWindow &imageWindow);
-  void StartSelection(CWin32ImageWindow &imageWindow, int x, int y);
-  void UpdateSelection(CWin32ImageWindow &imageWindow, int x, int y);
-  void EndSelection(CWin32ImageWindow &imageWindow);
-  static void ReleaseImageWindow(CWin32ImageWindow &imageWindow);
-  static void ReleaseOpenGLWindow(CWin32OpenGLWindow &openGLWindow);
+  void PaintImageWindow(kivo::detail::CWin32ImageWindow &imageWindow);
+  void StartSelection(kivo::detail::CWin32ImageWindow &imageWindow, int x, int y);
+  void UpdateSelection(kivo::detail::CWin32ImageWindow &imageWindow, int x, int y);
+  void EndSelection(kivo::detail::CWin32ImageWindow &imageWindow);
+  static void ReleaseImageWindow(kivo::detail::CWin32ImageWindow &imageWindow);
+  static void ReleaseOpenGLWindow(kivo::detail::CWin32OpenGLWindow &openGLWindow);
 
   // Construction and destruction steps.
   bool RegisterWindowClasses();

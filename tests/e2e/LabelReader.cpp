@@ -19,6 +19,8 @@
 #include "kivo/gui/gtk/GtkMainWindow.h"
 #include "kivo/image/RasterImage.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 void PumpFor(CApplicationHandlerInterface &handler, int milliseconds) {

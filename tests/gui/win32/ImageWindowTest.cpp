@@ -14,6 +14,8 @@
 #include "tests/gui/win32/ImportPatch.h"
 #include "tests/gui/win32/Win32TestSupport.h"
 
+using namespace kivo::detail;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

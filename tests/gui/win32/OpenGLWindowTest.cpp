@@ -15,6 +15,8 @@
 #include "tests/gui/win32/Win32TestSupport.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 using ::testing::ElementsAre;
 
 namespace {
