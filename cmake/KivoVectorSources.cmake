@@ -19,6 +19,11 @@ function(kivo_vector_sources target set)
     list(APPEND options -Wa,-muse-unaligned-vector-move)
   endif()
   target_sources(${target} PRIVATE ${ARGN})
+  # For the check that these files define no weak symbol (tests/cmake/).
+  get_property(targets GLOBAL PROPERTY KIVO_VECTOR_TARGETS)
+  if(NOT target IN_LIST targets)
+    set_property(GLOBAL APPEND PROPERTY KIVO_VECTOR_TARGETS ${target})
+  endif()
   # The processor test and the vector steps, with the plug-in's contract.
   target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:kivo_plugin_contract,INTERFACE_INCLUDE_DIRECTORIES>)
   set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
