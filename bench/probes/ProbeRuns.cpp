@@ -1,4 +1,4 @@
-#include "ProbeRuns.h"
+#include "bench/probes/ProbeRuns.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ProbeRuns.h"
+#include "bench/probes/ProbeRuns.h"
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/win32/DibPixels.h"
+
+using namespace kivo::detail;
 
 namespace {
 

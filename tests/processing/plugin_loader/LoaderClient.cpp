@@ -12,14 +12,14 @@ namespace {
 // line comes after the library's unload line only if the loader freed the
 // library while static objects were destroyed.
 struct ExitNotice {
-  ~ExitNotice() { std::printf("probe: static objects destroyed\n"); }
+  ~ExitNotice() { std::printf("client: static objects destroyed\n"); }
 };
 __attribute__((init_priority(101))) ExitNotice exitNotice;
 
 }  // namespace
 
 int main() {
-  std::printf("probe: main\n");
+  std::printf("client: main\n");
   int found = 0;
   int inOwnSlot = 0;
   for (int slot = 0; slot < kPluginEntryCount; ++slot) {
@@ -28,6 +28,6 @@ int main() {
     const auto entry = reinterpret_cast<int(KIVO_CDECL *)()>(pluginTable[slot]);
     if (entry() == slot) ++inOwnSlot;
   }
-  std::printf("probe: %d entries found, %d in their own slot\n", found, inOwnSlot);
+  std::printf("client: %d entries found, %d in their own slot\n", found, inOwnSlot);
   return 0;
 }

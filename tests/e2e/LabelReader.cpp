@@ -2,7 +2,7 @@
 // a label of the GTK window system, of the same size, on the same screen, and
 // prints the first whose pixels equal the demo's label (a PPM cut from a
 // screenshot). Exit status 0 when one matched, 1 when none did.
-//   LabelProbe shown.ppm TEXT...
+//   LabelReader shown.ppm TEXT...
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
@@ -18,6 +18,8 @@
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/gtk/GtkMainWindow.h"
 #include "kivo/image/RasterImage.h"
+
+using namespace kivo::detail;
 
 namespace {
 
@@ -52,13 +54,13 @@ std::vector<unsigned char> ReadLabel(GtkWidget *frame, int width, int height) {
 int main(int argc, char **argv) {
   CRasterImage shown;
   if (argc < 3 || !shown.LoadFromFile(argv[1]) || shown.type != eRGB24Interleaved) {
-    std::fprintf(stderr, "usage: LabelProbe shown.ppm TEXT...\n");
+    std::fprintf(stderr, "usage: LabelReader shown.ppm TEXT...\n");
     return 2;
   }
   const std::vector<unsigned char> expected(shown.pixels, shown.pixels + 3 * shown.width * shown.height);
   std::unique_ptr<CApplicationHandlerInterface> handler(CreateApplicationHandler(0, nullptr));
   // Far from the demo's window, so that neither covers the other.
-  std::unique_ptr<CMainWindowInterface> window(CreateMainWindow(900, 700, shown.width, shown.height, "Label Probe"));
+  std::unique_ptr<CMainWindowInterface> window(CreateMainWindow(900, 700, shown.width, shown.height, "Label Reader"));
   WidgetHandle label = window->AddLabel(0, 0, shown.width, shown.height, argv[2], nullptr);
   window->Show(nullptr);
   PumpFor(*handler, 1000);
