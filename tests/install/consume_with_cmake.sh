@@ -26,6 +26,9 @@ fi
 "$cmake" --build "$work/build"
 
 run_consumer "$work/build/ConsumeToolkit" "$input" "$work/result.pgm"
+if [ -e "$work/build/ConsumeCodecs" ] || [ -e "$work/build/ConsumeCodecs.exe" ]; then
+  run_program "$work/build/ConsumeCodecs" "$input" "$work/codecs.ppm"
+fi
 for program in "$work"/build/ConsumeWindowSystem_*; do
   [ -e "$program" ] || continue
   if [ -n "${DISPLAY:-}" ]; then
