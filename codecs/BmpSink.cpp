@@ -79,7 +79,6 @@ class CBmpSink : public CFileSink {
 
 }  // namespace
 
-std::unique_ptr<CFileSink> OpenBmpSink(const std::string &path, const SinkLayout &layout,
-                                       const WriteOptions &options) {
+std::unique_ptr<CFileSink> OpenBmpSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options) {
   return std::make_unique<CBmpSink>(path, layout, options);
 }

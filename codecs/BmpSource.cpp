@@ -107,8 +107,9 @@ class CBmpSource : public CRowSource {
     if (dataOffset >= kHeaderBytes) entries = std::min<std::int64_t>(entries, (dataOffset - tableStart) / 4);
     if (entries <= 0) {
       palette.count = 256;
-      for (int i = 0; i < 256; ++i) palette.colours[i] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i),
-                                                          static_cast<unsigned char>(i)};
+      for (int i = 0; i < 256; ++i)
+        palette.colours[i] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i),
+                              static_cast<unsigned char>(i)};
       return true;
     }
     unsigned char table[1024];

@@ -115,8 +115,7 @@ CodecFormat WritableFormatOfName(const std::string &fileName) {
   return CodecFormat::eAuto;
 }
 
-std::unique_ptr<CRowSource> OpenRowSource(const std::string &path, const ReadOptions &options,
-                                          std::string &failure) {
+std::unique_ptr<CRowSource> OpenRowSource(const std::string &path, const ReadOptions &options, std::string &failure) {
   ByteSourcePointer bytes = CByteSource::OpenFile(path, failure);
   if (bytes == nullptr) return nullptr;
   return OpenSource(std::move(bytes), options, failure);

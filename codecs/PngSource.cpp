@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 #include "kivo/codecs/Readers.h"
@@ -37,6 +38,10 @@ bool HasGreyPalette(png_structp png, png_infop info) {
   return true;
 }
 
+std::uint32_t BigEndian32(const unsigned char *b) {
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
+
 class CPngSource : public CRowSource {
  public:
   explicit CPngSource(ByteSourcePointer bytes) : bytes(std::move(bytes)) {}
@@ -45,6 +50,14 @@ class CPngSource : public CRowSource {
   // Nothing with a destructor is made in the frames below a setjmp: a jump
   // back there skips none.
   std::string Open(const ReadOptions &options) {
+    // The size is checked on the header chunk's bytes, before libpng reads
+    // any chunk after it.
+    unsigned char header[24];
+    if (bytes->ReadExactly(header, sizeof header) && std::memcmp(header + 12, "IHDR", 4) == 0) {
+      failure = SizeRefusal(BigEndian32(header + 16), BigEndian32(header + 20), options);
+      if (!failure.empty()) return failure;
+    }
+    bytes->Seek(0);
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, KeepErrorAndJump, IgnoreWarning);
     info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) return "PNG: out of memory";

@@ -100,8 +100,7 @@ class CRowSink {
 // Opens a reader on a file or on bytes in memory (which must outlive it).
 // Null with failure set when the file is missing, of an unknown format, or
 // its header is damaged or claims more than options.maxPixels.
-std::unique_ptr<CRowSource> OpenRowSource(const std::string &path, const ReadOptions &options,
-                                          std::string &failure);
+std::unique_ptr<CRowSource> OpenRowSource(const std::string &path, const ReadOptions &options, std::string &failure);
 std::unique_ptr<CRowSource> OpenRowSource(const unsigned char *bytes, std::size_t size, const ReadOptions &options,
                                           std::string &failure);
 

@@ -44,7 +44,9 @@ class CTiffSink : public CFileSink {
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(grey ? 1 : 3));
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
-                 bits == 1 ? PHOTOMETRIC_MINISWHITE : grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+                 bits == 1 ? PHOTOMETRIC_MINISWHITE
+                 : grey    ? PHOTOMETRIC_MINISBLACK
+                           : PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
     if (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE) {
       TIFFSetField(tiff, TIFFTAG_PREDICTOR, bits == 1 ? PREDICTOR_NONE : PREDICTOR_HORIZONTAL);

@@ -223,8 +223,7 @@ class CTiffSource : public CRowSource {
 
 }  // namespace
 
-std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options,
-                                           std::string &failure) {
+std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   auto source = std::make_unique<CTiffSource>(std::move(bytes));
   failure = source->Open(options);
   if (!failure.empty()) return nullptr;

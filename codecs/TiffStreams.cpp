@@ -97,8 +97,8 @@ TIFF *OpenTiffReader(CByteSource &source, std::string &errors, std::int64_t maxA
 
 TIFF *OpenTiffWriter(TiffMemory &memory, std::string &errors) {
   TIFFOpenOptions *options = QuietOptions(errors);
-  TIFF *tiff = TIFFClientOpenExt("TIFF", "wm", &memory, ReadMemory, WriteMemory, SeekMemory, CloseNothing,
-                                 SizeOfMemory, MapNothing, UnmapNothing, options);
+  TIFF *tiff = TIFFClientOpenExt("TIFF", "wm", &memory, ReadMemory, WriteMemory, SeekMemory, CloseNothing, SizeOfMemory,
+                                 MapNothing, UnmapNothing, options);
   TIFFOpenOptionsFree(options);
   return tiff;
 }

@@ -39,8 +39,7 @@ void PackBinaryRow(const unsigned char *row, int width, bool setIsBlack, unsigne
 
 std::unique_ptr<CFileSink> OpenPnmSink(const std::string &path, const SinkLayout &layout, CodecFormat format,
                                        const WriteOptions &options);
-std::unique_ptr<CFileSink> OpenBmpSink(const std::string &path, const SinkLayout &layout,
-                                       const WriteOptions &options);
+std::unique_ptr<CFileSink> OpenBmpSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options);
 std::unique_ptr<CFileSink> OpenPngSink(const std::string &path, const SinkLayout &layout, int bits,
                                        const WriteOptions &options);
 std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayout &layout, int bits,
