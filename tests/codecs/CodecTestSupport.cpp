@@ -9,7 +9,9 @@
 #include "tests/image/ImageWriterTestSupport.h"
 
 std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, std::uint32_t seed) {
-  const ImageType type = kind == Picture::eColour ? eRGB24Interleaved : kind == Picture::ePlanar ? eRGB24Planar : eGray8;
+  const ImageType type = kind == Picture::eColour   ? eRGB24Interleaved
+                         : kind == Picture::ePlanar ? eRGB24Planar
+                                                    : eGray8;
   auto image = RandomImage(width, height, type, seed);
   if (kind == Picture::eBinary) {
     for (int i = 0; i < width * height; ++i) image->pixels[i] = image->pixels[i] < 128 ? 0 : 255;

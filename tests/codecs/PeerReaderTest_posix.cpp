@@ -19,8 +19,8 @@ struct PeerCase {
   const char *name;
   const char *command;  // makes OUT from the source picture IN (a PPM)
   const char *ending;
-  bool grey;       // the codecs read it as grey
-  int tolerance;   // largest difference from ImageMagick's pixels
+  bool grey;      // the codecs read it as grey
+  int tolerance;  // largest difference from ImageMagick's pixels
   const char *tool = "convert";
 };
 void PrintTo(const PeerCase &c, std::ostream *out) { *out << c.name; }

@@ -40,8 +40,8 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
 // A little-endian TIFF of one 8-bit grey strip claiming width x height.
 Bytes TiffHeader(std::uint32_t width, std::uint32_t height) {
   Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
-  const std::uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3}, {273, 4}, {277, 3}, {278, 4},
-                                   {279, 4}};
+  const std::uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3},
+                                   {273, 4}, {277, 3}, {278, 4}, {279, 4}};
   const std::uint32_t values[] = {width, height, 8, 1, 1, 200, 1, height, 16};
   tiff.push_back(9);
   tiff.push_back(0);
@@ -68,6 +68,7 @@ Bytes Text(const std::string &text) { return Bytes(text.begin(), text.end()); }
 struct LimitCase {
   const char *name;
   Bytes file;
+  CodecFormat format;
 };
 void PrintTo(const LimitCase &c, std::ostream *out) { *out << c.name; }
 
@@ -76,6 +77,7 @@ class PixelLimit : public ImageFileTest, public ::testing::WithParamInterface<Li
 // Each file claims 65500 x 65500 pixels (over 2^32) and holds a few bytes:
 // the claim is refused from the header, whatever the memory.
 TEST_P(PixelLimit, HugeClaimIsRefusedFromTheHeader) {
+  if (!CodecsAvailable(GetParam().format)) GTEST_SKIP() << NameOf(GetParam().format) << " is not read by this build";
   CRasterImage image;
   const Bytes &file = GetParam().file;
   const std::string failure = ReadImage(file.data(), file.size(), image);
@@ -84,12 +86,12 @@ TEST_P(PixelLimit, HugeClaimIsRefusedFromTheHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, PixelLimit,
-                         ::testing::Values(LimitCase{"PNG", PngHeader(65500, 65500)},
-                                           LimitCase{"TIFF", TiffHeader(65500, 65500)},
-                                           LimitCase{"BMP", BmpHeader(65500, 65500)},
-                                           LimitCase{"BMP top down", BmpHeader(65500, -65500)},
-                                           LimitCase{"PGM", Text("P5\n65500 65500\n255\n\x01\x02")},
-                                           LimitCase{"PBM ASCII", Text("P1 65500 65500 0 1 1 0")}),
+                         ::testing::Values(LimitCase{"PNG", PngHeader(65500, 65500), CodecFormat::ePng},
+                                           LimitCase{"TIFF", TiffHeader(65500, 65500), CodecFormat::eTiff},
+                                           LimitCase{"BMP", BmpHeader(65500, 65500), CodecFormat::eBmp},
+                                           LimitCase{"BMP top down", BmpHeader(65500, -65500), CodecFormat::eBmp},
+                                           LimitCase{"PGM", Text("P5\n65500 65500\n255\n\x01\x02"), CodecFormat::ePnm},
+                                           LimitCase{"PBM ASCII", Text("P1 65500 65500 0 1 1 0"), CodecFormat::ePnm}),
                          kivotest::CaseName());
 
 using CodecFiles = ImageFileTest;
@@ -105,6 +107,17 @@ TEST_F(CodecFiles, PixelLimitIsSettable) {
   options.maxPixels = 17 * 16 - 1;
   EXPECT_NE(ReadImage(path, image, options).find("image too large"), std::string::npos);
   EXPECT_EQ(image.pixels, nullptr);
+}
+
+// Where a format's library is missing (the Windows builds), its files are
+// recognised and refused by name.
+TEST_F(CodecFiles, FormatsOutsideTheBuildAreNamed) {
+  if (CodecsAvailable(CodecFormat::ePng)) GTEST_SKIP() << "this build reads every format";
+  const Bytes png = PngHeader(4, 4);
+  CRasterImage image;
+  EXPECT_EQ(ReadImage(png.data(), png.size(), image), "PNG files are not read by this build");
+  EXPECT_EQ(WriteImage(*MakePicture(Picture::eGrey, 2, 2, 1), PathOf("out.tif")),
+            "TIFF files are not written by this build");
 }
 
 TEST_F(CodecFiles, EmptyAndCompressedFilesAreNamed) {

@@ -49,6 +49,12 @@ const RoundTripCase kCases[] = {
 
 class RoundTrip : public ImageFileTest, public ::testing::WithParamInterface<RoundTripCase> {
  protected:
+  void SetUp() override {
+    ImageFileTest::SetUp();
+    const CodecFormat format = WritableFormatOfName(GetParam().ending);
+    if (!CodecsAvailable(format)) GTEST_SKIP() << NameOf(format) << " files are not written by this build";
+  }
+
   void Check(int width, int height, std::uint32_t seed) {
     const RoundTripCase &c = GetParam();
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));

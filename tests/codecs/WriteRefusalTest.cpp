@@ -44,6 +44,10 @@ class WriteRefusal : public ImageFileTest, public ::testing::WithParamInterface<
 
 TEST_P(WriteRefusal, NamesTheReasonAndWritesNothing) {
   const RefusalCase &c = GetParam();
+  const CodecFormat format = WritableFormatOfName(c.fileName);
+  if (format != CodecFormat::eAuto && !CodecsAvailable(format)) {
+    GTEST_SKIP() << NameOf(format) << " files are not written by this build";
+  }
   const auto image = MakePicture(c.picture, 9, 4, 5);
   WriteOptions options;
   options.format = c.format;
@@ -62,20 +66,20 @@ TEST_F(CodecFiles, ExplicitFormatOverridesTheEndingAndAnyCaseIsAccepted) {
   options.format = CodecFormat::ePbm;
   ASSERT_EQ(WriteImage(*image, PathOf("result.data"), options), "");
   EXPECT_EQ(ReadWholeFile(PathOf("result.data"))[1], '4');
-  ASSERT_EQ(WriteImage(*image, PathOf("result.TIFF"), {}), "");
+  ASSERT_EQ(WriteImage(*image, PathOf("result.PGM"), {}), "");
   CRasterImage readBack;
-  ASSERT_EQ(ReadImage(PathOf("result.TIFF"), readBack), "");
+  ASSERT_EQ(ReadImage(PathOf("result.PGM"), readBack), "");
   EXPECT_EQ(PixelBytes(readBack), PixelBytes(*image));
 }
 
 TEST_F(CodecFiles, AKeptTargetIsNotReplaced) {
   const auto image = MakePicture(Picture::eGrey, 4, 4, 7);
-  WriteFile("taken.png", Bytes{'o', 'l', 'd'});
+  WriteFile("taken.bmp", Bytes{'o', 'l', 'd'});
   WriteOptions options;
   options.existing = ExistingTarget::eKeep;
-  EXPECT_EQ(WriteImage(*image, PathOf("taken.png"), options), "file exists");
-  EXPECT_EQ(ReadWholeFile(PathOf("taken.png")), (Bytes{'o', 'l', 'd'}));
-  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"taken.png"}));
+  EXPECT_EQ(WriteImage(*image, PathOf("taken.bmp"), options), "file exists");
+  EXPECT_EQ(ReadWholeFile(PathOf("taken.bmp")), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"taken.bmp"}));
 }
 
 // A binary row stream refuses a row that is not binary, and the file is
