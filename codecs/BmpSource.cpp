@@ -133,8 +133,5 @@ class CBmpSource : public CRowSource {
 }  // namespace
 
 std::unique_ptr<CRowSource> OpenBmpSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
-  auto source = std::make_unique<CBmpSource>(std::move(bytes));
-  failure = source->Open(options);
-  if (!failure.empty()) return nullptr;
-  return source;
+  return OpenReader<CBmpSource>(std::move(bytes), options, failure);
 }

@@ -88,14 +88,15 @@ void SkipInputData(j_decompress_ptr info, long count) {
   }
 }
 
-// CMYK samples to red, green, blue as the peers convert them: files with an
-// Adobe marker store the inks inverted (255 is no ink).
+// CMYK samples to red, green, blue as the peers convert them: each channel
+// is the light that its ink and the black let through. Files with an Adobe
+// marker store the inks inverted (255 is no ink).
 void CmykToRgb(const unsigned char *cmyk, int width, bool inverted, unsigned char *rgb) {
   for (int x = 0; x < width; ++x) {
-    const unsigned k = inverted ? cmyk[4 * x + 3] : 255u - cmyk[4 * x + 3];
+    const unsigned throughBlack = inverted ? cmyk[4 * x + 3] : 255u - cmyk[4 * x + 3];
     for (int c = 0; c < 3; ++c) {
-      const unsigned ink = inverted ? cmyk[4 * x + c] : 255u - cmyk[4 * x + c];
-      rgb[3 * x + c] = static_cast<unsigned char>((ink * k + 127) / 255);
+      const unsigned throughInk = inverted ? cmyk[4 * x + c] : 255u - cmyk[4 * x + c];
+      rgb[3 * x + c] = static_cast<unsigned char>((throughInk * throughBlack + 127) / 255);
     }
   }
 }
@@ -183,8 +184,5 @@ class CJpegSource : public CRowSource {
 }  // namespace
 
 std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
-  auto source = std::make_unique<CJpegSource>(std::move(bytes));
-  failure = source->Open(options);
-  if (!failure.empty()) return nullptr;
-  return source;
+  return OpenReader<CJpegSource>(std::move(bytes), options, failure);
 }

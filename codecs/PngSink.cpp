@@ -1,22 +1,13 @@
 // PNG files: 8-bit grey, 1-bit grey (0 black, 1 white) for binary rows,
 // 8-bit RGB for colour; the resolution in a pHYs chunk.
 
-#include <png.h>
-
 #include <cmath>
 #include <csetjmp>
 
+#include "kivo/codecs/PngMessages.h"
 #include "kivo/codecs/Writers.h"
 
 namespace {
-
-void KeepErrorAndJump(png_structp png, png_const_charp message) {
-  auto *failure = static_cast<std::string *>(png_get_error_ptr(png));
-  if (failure->empty()) *failure = std::string("PNG: ") + message;
-  png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
 
 void WriteToAtomicFile(png_structp png, png_bytep bytes, png_size_t count) {
   auto *file = static_cast<CAtomicFile *>(png_get_io_ptr(png));
@@ -30,13 +21,16 @@ png_uint_32 PerMetre(double dotsPerInch) { return static_cast<png_uint_32>(std::
 class CPngSink : public CFileSink {
  public:
   CPngSink(const std::string &path, const SinkLayout &layout, int bits, const WriteOptions &options)
-      : CFileSink(path, layout, options), bits(bits) {}
+      : CFileSink(path, layout, options), bits(bits) {
+    Start();
+  }
   ~CPngSink() override { png_destroy_write_struct(&png, &info); }
 
   // Nothing with a destructor is made in the frames below a setjmp.
+  // Writes the header; a failure is kept for OpenRowSink to report.
   bool Start() {
     if (!failure.empty()) return false;
-    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, KeepErrorAndJump, IgnoreWarning);
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, KeepPngErrorAndJump, IgnorePngWarning);
     info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) return Fail("PNG: out of memory");
     if (setjmp(png_jmpbuf(png))) return false;
@@ -83,7 +77,5 @@ class CPngSink : public CFileSink {
 
 std::unique_ptr<CFileSink> OpenPngSink(const std::string &path, const SinkLayout &layout, int bits,
                                        const WriteOptions &options) {
-  auto sink = std::make_unique<CPngSink>(path, layout, bits, options);
-  sink->Start();
-  return sink;
+  return std::make_unique<CPngSink>(path, layout, bits, options);
 }

@@ -3,25 +3,14 @@
 // dropped (as the toolkit's BMP reader drops a fourth byte). A palette of
 // greys gives a grey image, as a grey BMP palette does.
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstring>
 #include <vector>
 
+#include "kivo/codecs/PngMessages.h"
 #include "kivo/codecs/Readers.h"
 
 namespace {
-
-// libpng reports errors by calling this, which must not return: the
-// message is kept and control jumps back to the setjmp of the caller.
-void KeepErrorAndJump(png_structp png, png_const_charp message) {
-  auto *failure = static_cast<std::string *>(png_get_error_ptr(png));
-  if (failure->empty()) *failure = std::string("PNG: ") + message;
-  png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
 
 void ReadFromSource(png_structp png, png_bytep bytes, png_size_t count) {
   auto *source = static_cast<CByteSource *>(png_get_io_ptr(png));
@@ -58,7 +47,7 @@ class CPngSource : public CRowSource {
       if (!failure.empty()) return failure;
     }
     bytes->Seek(0);
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, KeepErrorAndJump, IgnoreWarning);
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, KeepPngErrorAndJump, IgnorePngWarning);
     info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) return "PNG: out of memory";
     if (setjmp(png_jmpbuf(png))) return failure;
@@ -109,6 +98,10 @@ class CPngSource : public CRowSource {
   // An interlaced file gives its first row only after every pass: the whole
   // picture is decoded at the first row.
   bool ReadInterlacedRow(unsigned char *row) {
+    if (next >= layout.height) {
+      failure = "PNG: no row after the last";
+      return false;
+    }
     const std::size_t rowBytes = fileRow.size();
     if (picture.empty()) {
       picture.resize(rowBytes * static_cast<std::size_t>(layout.height));
@@ -143,8 +136,5 @@ class CPngSource : public CRowSource {
 }  // namespace
 
 std::unique_ptr<CRowSource> OpenPngSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
-  auto source = std::make_unique<CPngSource>(std::move(bytes));
-  failure = source->Open(options);
-  if (!failure.empty()) return nullptr;
-  return source;
+  return OpenReader<CPngSource>(std::move(bytes), options, failure);
 }

@@ -130,8 +130,5 @@ class CPnmSource : public CRowSource {
 }  // namespace
 
 std::unique_ptr<CRowSource> OpenPnmSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
-  auto source = std::make_unique<CPnmSource>(std::move(bytes));
-  failure = source->Open(options);
-  if (!failure.empty()) return nullptr;
-  return source;
+  return OpenReader<CPnmSource>(std::move(bytes), options, failure);
 }

@@ -20,6 +20,16 @@ std::unique_ptr<CRowSource> OpenPngSource(ByteSourcePointer bytes, const ReadOpt
 std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure);
 std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure);
 
+// Makes a reader of class Source (constructed from the bytes, with an Open
+// that returns the reason of a refusal) and opens it.
+template <class Source>
+std::unique_ptr<CRowSource> OpenReader(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
+  auto source = std::make_unique<Source>(std::move(bytes));
+  failure = source->Open(options);
+  if (!failure.empty()) return nullptr;
+  return source;
+}
+
 // Why a picture of that size is refused (a side of 0 or below, more pixels
 // than the limit); empty when it is accepted.
 std::string SizeRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options);

@@ -27,11 +27,14 @@ std::uint16_t CompressionTag(TiffCompression compression, int bits) {
 class CTiffSink : public CFileSink {
  public:
   CTiffSink(const std::string &path, const SinkLayout &layout, int bits, const WriteOptions &options)
-      : CFileSink(path, layout, options), bits(bits) {}
+      : CFileSink(path, layout, options), bits(bits) {
+    Start();
+  }
   ~CTiffSink() override {
     if (tiff != nullptr) TIFFClose(tiff);
   }
 
+  // Writes the header; a failure is kept for OpenRowSink to report.
   bool Start() {
     if (!failure.empty()) return false;
     tiff = OpenTiffWriter(memory, errors);
@@ -99,7 +102,5 @@ class CTiffSink : public CFileSink {
 
 std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayout &layout, int bits,
                                         const WriteOptions &options) {
-  auto sink = std::make_unique<CTiffSink>(path, layout, bits, options);
-  sink->Start();
-  return sink;
+  return std::make_unique<CTiffSink>(path, layout, bits, options);
 }

@@ -52,6 +52,10 @@ class CTiffSource : public CRowSource {
 
   bool ReadRow(unsigned char *row) override {
     if (!failure.empty()) return false;
+    if (next >= layout.height) {
+      failure = "TIFF: no row after the last";
+      return false;
+    }
     const bool ok = direct ? ReadDirectRow(row) : ReadConvertedRow(row);
     if (!ok) failure = Errors();
     ++next;
@@ -81,7 +85,7 @@ class CTiffSource : public CRowSource {
     const bool plainSamples = (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16) &&
                               format == SAMPLEFORMAT_UINT && (planar == PLANARCONFIG_CONTIG || samples == 1);
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
-    const bool palette = photometric == PHOTOMETRIC_PALETTE && bits <= 8 && ReadPalette();
+    const bool palette = photometric == PHOTOMETRIC_PALETTE && bits <= 8 && samples == 1 && ReadPalette();
     const bool rgb = photometric == PHOTOMETRIC_RGB && samples >= 3 && bits >= 8;
     direct = plainSamples && samples >= 1 && (grey || palette || rgb);
     layout.type = (grey || (palette && colourTable.IsGrey())) ? eGray8 : eRGB24Interleaved;
@@ -224,8 +228,5 @@ class CTiffSource : public CRowSource {
 }  // namespace
 
 std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
-  auto source = std::make_unique<CTiffSource>(std::move(bytes));
-  failure = source->Open(options);
-  if (!failure.empty()) return nullptr;
-  return source;
+  return OpenReader<CTiffSource>(std::move(bytes), options, failure);
 }

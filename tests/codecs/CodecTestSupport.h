@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the codecs tests: test images of every kind the writers take,
-// the bytes they read back as, and other programs run on written files.
+// the bytes they read back as.
 
 #include <cstdint>
 #include <memory>
@@ -18,8 +18,3 @@ std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, s
 // The pixel bytes a written picture reads back as: grey as it is, colour
 // interleaved; with asColour a grey picture as three equal channels.
 Bytes ReadBackBytes(const CRasterImage &image, bool asColour);
-
-// Standard output of a shell command; ok false when it failed.
-std::string RunShell(const std::string &command, bool &ok);
-// True when every program named is on the PATH.
-bool HavePrograms(const std::string &names);

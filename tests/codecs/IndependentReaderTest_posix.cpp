@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/codecs/CodecTestSupport.h"
+#include "tests/image/ShellCommand.h"
 #include "tests/support/CaseNames.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "tests/codecs/CodecTestSupport.h"
+#include "tests/image/ShellCommand.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
