@@ -1,8 +1,8 @@
-#include "tests/image/ShellCommand.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "tests/image/ShellCommand.h"
 
 std::string RunShell(const std::string &command, bool &ok) {
   std::string output;
