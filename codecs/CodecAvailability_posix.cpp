@@ -1,3 +1,4 @@
 #include "kivo/codecs/RowStreams.h"
 
-bool CodecsAvailable(CodecFormat format) { return format != CodecFormat::eAuto; }
+bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
+bool CanWriteFormat(CodecFormat format) { return format != CodecFormat::eAuto && format != CodecFormat::eJpeg; }

@@ -1,18 +1,16 @@
-// The Windows builds have the layer's own BMP and PNM code only: Debian
-// offers no Windows builds of libpng, libjpeg and libtiff. The readers and
-// writers of those formats are never opened there.
+// The Windows builds read PNG, JPEG and TIFF through the Windows Imaging
+// Component (WicSource_win32.cpp) and write the layer's own formats only:
+// Debian offers no Windows builds of libpng and libtiff. The PNG and TIFF
+// writers are never opened there.
 
-#include "kivo/codecs/Readers.h"
 #include "kivo/codecs/Writers.h"
 
-bool CodecsAvailable(CodecFormat format) {
-  return format != CodecFormat::eAuto && format != CodecFormat::ePng && format != CodecFormat::eJpeg &&
+bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
+bool CanWriteFormat(CodecFormat format) {
+  return format != CodecFormat::eAuto && format != CodecFormat::eJpeg && format != CodecFormat::ePng &&
          format != CodecFormat::eTiff;
 }
 
-std::unique_ptr<CRowSource> OpenPngSource(ByteSourcePointer, const ReadOptions &, std::string &) { return nullptr; }
-std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer, const ReadOptions &, std::string &) { return nullptr; }
-std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer, const ReadOptions &, std::string &) { return nullptr; }
 std::unique_ptr<CFileSink> OpenPngSink(const std::string &, const SinkLayout &, int, const WriteOptions &) {
   return nullptr;
 }

@@ -36,7 +36,7 @@ std::unique_ptr<CRowSource> OpenSource(ByteSourcePointer bytes, const ReadOption
   if (format == CodecFormat::ePgm || format == CodecFormat::ePpm || format == CodecFormat::ePbm) {
     format = CodecFormat::ePnm;
   }
-  if (format != CodecFormat::eAuto && !CodecsAvailable(format)) {
+  if (format != CodecFormat::eAuto && !CanReadFormat(format)) {
     failure = std::string(NameOf(format)) + " files are not read by this build";
     return nullptr;
   }
@@ -134,7 +134,7 @@ std::unique_ptr<CRowSink> OpenRowSink(const std::string &path, const SinkLayout 
                                            : "unknown file ending (expected .bmp, .pgm, .ppm, .pbm, .png or .tif)";
     return nullptr;
   }
-  if (!CodecsAvailable(format)) {
+  if (!CanWriteFormat(format)) {
     failure = std::string(NameOf(format)) + " files are not written by this build";
     return nullptr;
   }

@@ -5,8 +5,8 @@
 // failure comes back as a line of text, empty on success.
 //
 // Read: BMP (colour tables applied), PBM/PGM/PPM (P1-P6, ASCII and binary,
-// maximum values up to 65535), PNG, JPEG, TIFF (where the build has
-// the libraries; see CodecsAvailable). Grey files give eGray8 images, every
+// maximum values up to 65535), PNG, JPEG, TIFF (CanReadFormat,
+// CanWriteFormat tell what a build has). Grey files give eGray8 images, every
 // other file eRGB24Interleaved; samples of more than 8 bits are scaled as
 // round(v * 255 / maximum).
 // Write: PGM, PPM, PBM, BMP, PNG (8-bit grey, 1-bit, colour) and TIFF.

@@ -19,9 +19,11 @@ const char *NameOf(CodecFormat format);
 // The writable format of a file name's ending, any case: .bmp, .pgm, .ppm,
 // .pbm, .png, .tif, .tiff; eAuto when there is none.
 CodecFormat WritableFormatOfName(const std::string &fileName);
-// Whether this build reads and writes the format (PNG, JPEG and TIFF need
-// libraries that not every platform's build has).
-bool CodecsAvailable(CodecFormat format);
+// Whether this build reads, or writes, the format (the Windows builds read
+// PNG, JPEG and TIFF through the system's imaging component and write
+// neither PNG nor TIFF).
+bool CanReadFormat(CodecFormat format);
+bool CanWriteFormat(CodecFormat format);
 
 // Scan resolution in dots per inch; 0 where the file says nothing.
 struct ScanResolution {

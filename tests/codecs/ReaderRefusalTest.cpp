@@ -9,6 +9,7 @@
 #include "kivo/codecs/ImageCodecs.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/image/BitmapEncoder.h"
+#include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -77,7 +78,7 @@ class PixelLimit : public ImageFileTest, public ::testing::WithParamInterface<Li
 // Each file claims 65500 x 65500 pixels (over 2^32) and holds a few bytes:
 // the claim is refused from the header, whatever the memory.
 TEST_P(PixelLimit, HugeClaimIsRefusedFromTheHeader) {
-  if (!CodecsAvailable(GetParam().format)) GTEST_SKIP() << NameOf(GetParam().format) << " is not read by this build";
+  if (!CanReadFormat(GetParam().format)) GTEST_SKIP() << NameOf(GetParam().format) << " is not read by this build";
   CRasterImage image;
   const Bytes &file = GetParam().file;
   const std::string failure = ReadImage(file.data(), file.size(), image);
@@ -109,15 +110,13 @@ TEST_F(CodecFiles, PixelLimitIsSettable) {
   EXPECT_EQ(image.pixels, nullptr);
 }
 
-// Where a format's library is missing (the Windows builds), its files are
-// recognised and refused by name.
+// Where a format's writer is missing (PNG and TIFF in the Windows builds),
+// it is refused by name.
 TEST_F(CodecFiles, FormatsOutsideTheBuildAreNamed) {
-  if (CodecsAvailable(CodecFormat::ePng)) GTEST_SKIP() << "this build reads every format";
-  const Bytes png = PngHeader(4, 4);
-  CRasterImage image;
-  EXPECT_EQ(ReadImage(png.data(), png.size(), image), "PNG files are not read by this build");
+  if (CanWriteFormat(CodecFormat::eTiff)) GTEST_SKIP() << "this build writes every format";
   EXPECT_EQ(WriteImage(*MakePicture(Picture::eGrey, 2, 2, 1), PathOf("out.tif")),
             "TIFF files are not written by this build");
+  EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
 TEST_F(CodecFiles, EmptyAndCompressedFilesAreNamed) {

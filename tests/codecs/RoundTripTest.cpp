@@ -52,7 +52,7 @@ class RoundTrip : public ImageFileTest, public ::testing::WithParamInterface<Rou
   void SetUp() override {
     ImageFileTest::SetUp();
     const CodecFormat format = WritableFormatOfName(GetParam().ending);
-    if (!CodecsAvailable(format)) GTEST_SKIP() << NameOf(format) << " files are not written by this build";
+    if (!CanWriteFormat(format)) GTEST_SKIP() << NameOf(format) << " files are not written by this build";
   }
 
   void Check(int width, int height, std::uint32_t seed) {

@@ -45,7 +45,7 @@ class WriteRefusal : public ImageFileTest, public ::testing::WithParamInterface<
 TEST_P(WriteRefusal, NamesTheReasonAndWritesNothing) {
   const RefusalCase &c = GetParam();
   const CodecFormat format = WritableFormatOfName(c.fileName);
-  if (format != CodecFormat::eAuto && !CodecsAvailable(format)) {
+  if (format != CodecFormat::eAuto && !CanWriteFormat(format)) {
     GTEST_SKIP() << NameOf(format) << " files are not written by this build";
   }
   const auto image = MakePicture(c.picture, 9, 4, 5);
