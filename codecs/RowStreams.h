@@ -20,8 +20,8 @@ const char *NameOf(CodecFormat format);
 // .pbm, .png, .tif, .tiff; eAuto when there is none.
 CodecFormat WritableFormatOfName(const std::string &fileName);
 // Whether this build reads, or writes, the format (the Windows builds read
-// PNG, JPEG and TIFF through the system's imaging component and write
-// neither PNG nor TIFF).
+// PNG, JPEG and TIFF through the system's imaging component and write no
+// TIFF).
 bool CanReadFormat(CodecFormat format);
 bool CanWriteFormat(CodecFormat format);
 

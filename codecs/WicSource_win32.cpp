@@ -5,6 +5,7 @@
 // (and palettes of greys) give grey images, as in the other builds.
 
 #include <windows.h>
+
 #include <wincodec.h>
 
 #include <cmath>
@@ -103,8 +104,8 @@ class CWicSource : public CRowSource {
     UINT pages = 0;
     if (FAILED(factory->CreateStream(stream.Out())) ||
         FAILED(stream->InitializeFromMemory(file.data(), static_cast<DWORD>(file.size()))) ||
-        FAILED(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                decoder.Out())) ||
+        FAILED(
+            factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
         FAILED(decoder->GetFrameCount(&pages))) {
       return std::string(name) + ": damaged file or a kind the Windows Imaging Component does not read";
     }
@@ -203,11 +204,9 @@ std::unique_ptr<CRowSource> OpenWicSource(ByteSourcePointer bytes, CodecFormat f
 std::unique_ptr<CRowSource> OpenPngSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenWicSource(std::move(bytes), CodecFormat::ePng, options, failure);
 }
-std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOptions &options,
-                                           std::string &failure) {
+std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenWicSource(std::move(bytes), CodecFormat::eJpeg, options, failure);
 }
-std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options,
-                                           std::string &failure) {
+std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenWicSource(std::move(bytes), CodecFormat::eTiff, options, failure);
 }

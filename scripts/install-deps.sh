@@ -14,7 +14,7 @@ fi
 
 # Configuring the native build looks for the codecs' libraries too.
 native=(cmake ninja-build g++ make pkg-config libgtk-3-dev libcli11-dev libpng-dev libjpeg62-turbo-dev libtiff-dev)
-windows=(cmake ninja-build make g++-mingw-w64-i686-posix wine wine32:i386
+windows=(cmake ninja-build make g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine32:i386
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
 case "${1:-all}" in
   demo) packages=("${native[@]}") ;;
