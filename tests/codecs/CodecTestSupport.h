@@ -9,7 +9,9 @@
 #include "kivo/codecs/ImageCodecs.h"
 #include "tests/image/ImageFileTestSupport.h"
 
-enum class Picture { eGrey, eBinary, eColour, ePlanar };
+// eStrokes: binary, white with black strokes of every length up to whole
+// rows, for the long runs of scanned pages.
+enum class Picture { eGrey, eBinary, eColour, ePlanar, eStrokes };
 
 // width x height of that kind, drawn from seed; binary pictures hold 0 and
 // 255 only.

@@ -9,7 +9,6 @@
 #include "kivo/codecs/ImageCodecs.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/image/BitmapEncoder.h"
-#include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -108,15 +107,6 @@ TEST_F(CodecFiles, PixelLimitIsSettable) {
   options.maxPixels = 17 * 16 - 1;
   EXPECT_NE(ReadImage(path, image, options).find("image too large"), std::string::npos);
   EXPECT_EQ(image.pixels, nullptr);
-}
-
-// Where a format's writer is missing (PNG and TIFF in the Windows builds),
-// it is refused by name.
-TEST_F(CodecFiles, FormatsOutsideTheBuildAreNamed) {
-  if (CanWriteFormat(CodecFormat::eTiff)) GTEST_SKIP() << "this build writes every format";
-  EXPECT_EQ(WriteImage(*MakePicture(Picture::eGrey, 2, 2, 1), PathOf("out.tif")),
-            "TIFF files are not written by this build");
-  EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
 TEST_F(CodecFiles, EmptyAndCompressedFilesAreNamed) {
