@@ -99,8 +99,14 @@ class COwnTiffSink : public CFileSink {
         {256, kLong, 1, static_cast<std::uint32_t>(layout.width)},
         {257, kLong, 1, static_cast<std::uint32_t>(layout.height)},
         {258, kShort, grey ? 1u : 3u, static_cast<std::uint32_t>(bits)},
-        {259, kShort, 1, compression == TiffCompression::eG4 ? 4u : compression == TiffCompression::eDeflate ? 8u : 1u},
-        {262, kShort, 1, bits == 1 ? 0u : grey ? 1u : 2u},
+        {259, kShort, 1,
+         compression == TiffCompression::eG4        ? 4u
+         : compression == TiffCompression::eDeflate ? 8u
+                                                    : 1u},
+        {262, kShort, 1,
+         bits == 1 ? 0u
+         : grey    ? 1u
+                   : 2u},
         {273, kLong, 1, stripAt},
         {277, kShort, 1, grey ? 1u : 3u},
         {278, kLong, 1, static_cast<std::uint32_t>(layout.height)},

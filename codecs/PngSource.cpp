@@ -43,8 +43,8 @@ class CPngSource : public CRowSource {
     // any chunk after it.
     unsigned char header[24];
     if (bytes->ReadExactly(header, sizeof header) && std::memcmp(header + 12, "IHDR", 4) == 0) {
-      failure = SizeRefusal(BigEndian32(header + 16), BigEndian32(header + 20), options);
-      if (!failure.empty()) return failure;
+      const std::string refusal = SizeRefusal(BigEndian32(header + 16), BigEndian32(header + 20), options);
+      if (!refusal.empty()) return "PNG: " + refusal;
     }
     bytes->Seek(0);
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, KeepPngErrorAndJump, IgnorePngWarning);
@@ -56,7 +56,7 @@ class CPngSource : public CRowSource {
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(png, info);
     failure = SizeRefusal(png_get_image_width(png, info), png_get_image_height(png, info), options);
-    if (!failure.empty()) return failure;
+    if (!failure.empty()) return "PNG: " + failure;
     RequestEightBits();
     passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
