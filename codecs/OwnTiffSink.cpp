@@ -1,7 +1,8 @@
 // TIFF files written by the layer's own code, for the builds without
-// libtiff (Windows): one page, one strip, little-endian. Binary rows give
-// 1-bit WhiteIsZero files, CCITT G4 (CcittG4Encoder) by default; grey and
-// colour rows 8-bit files, Deflate (zlib) by default. The strip is built in
+// libtiff (Windows): one page, one strip, little-endian, no predictor.
+// Binary rows give 1-bit WhiteIsZero files, CCITT G4 (CcittG4Encoder) by
+// default; grey and colour rows 8-bit files, LZW (TiffLzwEncoder) by
+// default; Deflate (zlib) and no compression when asked for. The strip is built in
 // memory, then header, strip and directory go to the atomic file.
 
 #include <zlib.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 #include "kivo/codecs/CcittG4Encoder.h"
+#include "kivo/codecs/TiffLzwEncoder.h"
 #include "kivo/codecs/Writers.h"
 
 namespace {
@@ -25,9 +27,8 @@ class COwnTiffSink : public CFileSink {
       : CFileSink(path, layout, options), bits(bits), g4(layout.width) {
     compression = options.tiffCompression;
     if (compression == TiffCompression::eDefault) {
-      compression = bits == 1 ? TiffCompression::eG4 : TiffCompression::eDeflate;
+      compression = bits == 1 ? TiffCompression::eG4 : TiffCompression::eLzw;
     }
-    if (compression == TiffCompression::eLzw) Fail("TIFF: LZW is not written by this build (Deflate is)");
     if (compression == TiffCompression::eDeflate && deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
       Fail("TIFF: cannot start zlib");
     }
@@ -49,6 +50,10 @@ class COwnTiffSink : public CFileSink {
       PackBinaryRow(row, layout.width, true, line.data());
       bytes = line.data();
     }
+    if (compression == TiffCompression::eLzw) {
+      lzw.Encode(bytes, line.size(), strip);
+      return true;
+    }
     if (!deflating) {
       strip.insert(strip.end(), bytes, bytes + line.size());
       return true;
@@ -58,6 +63,7 @@ class COwnTiffSink : public CFileSink {
 
   bool Close() override {
     if (compression == TiffCompression::eG4) g4.Finish(strip);
+    if (compression == TiffCompression::eLzw) lzw.Finish(strip);
     if (deflating && !Deflate(nullptr, 0, Z_FINISH)) return false;
     std::vector<unsigned char> head = {'I', 'I', 42, 0};
     const std::uint32_t stripAt = 8;
@@ -99,10 +105,7 @@ class COwnTiffSink : public CFileSink {
         {256, kLong, 1, static_cast<std::uint32_t>(layout.width)},
         {257, kLong, 1, static_cast<std::uint32_t>(layout.height)},
         {258, kShort, grey ? 1u : 3u, static_cast<std::uint32_t>(bits)},
-        {259, kShort, 1,
-         compression == TiffCompression::eG4        ? 4u
-         : compression == TiffCompression::eDeflate ? 8u
-                                                    : 1u},
+        {259, kShort, 1, CompressionTag()},
         {262, kShort, 1,
          bits == 1 ? 0u
          : grey    ? 1u
@@ -144,9 +147,23 @@ class COwnTiffSink : public CFileSink {
     return out;
   }
 
+  std::uint32_t CompressionTag() const {
+    switch (compression) {
+      case TiffCompression::eG4:
+        return 4;
+      case TiffCompression::eLzw:
+        return 5;
+      case TiffCompression::eDeflate:
+        return 8;
+      default:
+        return 1;
+    }
+  }
+
   int bits;
   TiffCompression compression;
   CG4Encoder g4;
+  CLzwEncoder lzw;
   z_stream stream{};
   bool deflating = false;
   std::vector<unsigned char> line;

@@ -19,8 +19,7 @@ const char *NameOf(CodecFormat format);
 // The writable format of a file name's ending, any case: .bmp, .pgm, .ppm,
 // .pbm, .png, .tif, .tiff; eAuto when there is none.
 CodecFormat WritableFormatOfName(const std::string &fileName);
-// Whether this build reads, or writes, the format (JPEG is never written;
-// TIFF LZW is not written by the Windows builds).
+// Whether this build reads, or writes, the format (JPEG is never written).
 bool CanReadFormat(CodecFormat format);
 bool CanWriteFormat(CodecFormat format);
 
@@ -54,8 +53,7 @@ struct WriteOptions {
   // Bits per sample: 0 for the format's default (1 for PBM, 1 for a binary
   // image in TIFF, 8 otherwise), 1 for a packed binary file, 8.
   int bits = 0;
-  // TIFF: G4 for 1-bit files, LZW otherwise (Deflate in the Windows
-  // builds), by default.
+  // TIFF: G4 for 1-bit files, LZW otherwise, by default.
   TiffCompression tiffCompression = TiffCompression::eDefault;
   ScanResolution resolution;
   ExistingTarget existing = ExistingTarget::eReplace;

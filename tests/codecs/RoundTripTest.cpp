@@ -142,22 +142,16 @@ TEST_P(OwnTiffWriter, ReadsBackForEveryWidth) {
   }
 }
 
-// LZW is what the own writer leaves out: refused before anything is written.
-TEST_F(ImageFileTest, OwnTiffWriterRefusesLzw) {
-  WriteOptions options;
-  options.tiffCompression = TiffCompression::eLzw;
-  const auto sink = OpenOwnTiffSink(PathOf("own.tif"), {4, 4, eGray8, false}, 8, options);
-  EXPECT_EQ(sink->Failure(), "TIFF: LZW is not written by this build (Deflate is)");
-  EXPECT_FALSE(sink->Finish());
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Table, OwnTiffWriter,
     ::testing::Values(OwnTiffCase{"G4 binary", Picture::eBinary, 1, TiffCompression::eDefault},
                       OwnTiffCase{"G4 long runs", Picture::eStrokes, 1, TiffCompression::eG4},
                       OwnTiffCase{"Deflate binary", Picture::eBinary, 1, TiffCompression::eDeflate},
                       OwnTiffCase{"uncompressed binary", Picture::eBinary, 1, TiffCompression::eNone},
-                      OwnTiffCase{"Deflate grey", Picture::eGrey, 8, TiffCompression::eDefault},
+                      OwnTiffCase{"LZW binary", Picture::eBinary, 1, TiffCompression::eLzw},
+                      OwnTiffCase{"LZW grey", Picture::eGrey, 8, TiffCompression::eDefault},
+                      OwnTiffCase{"LZW colour", Picture::eColour, 8, TiffCompression::eLzw},
+                      OwnTiffCase{"Deflate grey", Picture::eGrey, 8, TiffCompression::eDeflate},
                       OwnTiffCase{"uncompressed grey", Picture::eGrey, 8, TiffCompression::eNone},
                       OwnTiffCase{"Deflate colour", Picture::eColour, 8, TiffCompression::eDeflate}),
     kivotest::CaseName());
