@@ -19,7 +19,7 @@ class CLzwEncoder {
   void Reset();
 
   std::unordered_map<std::uint32_t, std::uint16_t> table;  // (prefix << 8 | byte) -> code
-  std::int32_t prefix = -1;                                 // the string in hand, -1 for none
+  std::int32_t prefix = -1;                                // the string in hand, -1 for none
   std::uint32_t nextCode = 0;
   int width = 9;
   std::uint32_t pending = 0;
