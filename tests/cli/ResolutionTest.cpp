@@ -18,12 +18,13 @@ TEST_F(CommandTest, ScanResolutionTravelsToTheOutput) {
     int dotsPerInch;
     const char *format;
     const char *ending;
-  } cases[] = {{"dense.png", 300, "tiff", ".tif"}, {"dense.jpg", 200, "png1", ".png"}, {"dense.tif", 150, "bmp", ".bmp"}};
+  } cases[] = {
+      {"dense.png", 300, "tiff", ".tif"}, {"dense.jpg", 200, "png1", ".png"}, {"dense.tif", 150, "bmp", ".bmp"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.input);
     const std::string input = PathOf(c.input), output = Out().string() + "/result" + c.ending;
-    ASSERT_FALSE(ShellOutput("convert '" + scene + "' -units PixelsPerInch -density " +
-                             std::to_string(c.dotsPerInch) + " '" + input + "' && echo made")
+    ASSERT_FALSE(ShellOutput("convert '" + scene + "' -units PixelsPerInch -density " + std::to_string(c.dotsPerInch) +
+                             " '" + input + "' && echo made")
                      .empty());
     const CommandResult result = RunCommand(kCommandAlone, {"--force", "--format", c.format, "-o", output, input});
     ASSERT_EQ(result.status, 0) << result.err;
