@@ -38,11 +38,11 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
 }
 
 // A little-endian TIFF of one 8-bit grey strip claiming width x height.
-Bytes TiffHeader(std::uint32_t width, std::uint32_t height) {
+Bytes TiffHeader(std::uint32_t width, std::uint32_t height, std::uint32_t samples = 1) {
   Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
   const std::uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3},
                                    {273, 4}, {277, 3}, {278, 4}, {279, 4}};
-  const std::uint32_t values[] = {width, height, 8, 1, 1, 200, 1, height, 16};
+  const std::uint32_t values[] = {width, height, 8, 1, 1, 200, samples, height, 16};
   tiff.push_back(9);
   tiff.push_back(0);
   for (int i = 0; i < 9; ++i) {
@@ -107,6 +107,15 @@ TEST_F(CodecFiles, PixelLimitIsSettable) {
   options.maxPixels = 17 * 16 - 1;
   EXPECT_NE(ReadImage(path, image, options).find("image too large"), std::string::npos);
   EXPECT_EQ(image.pixels, nullptr);
+}
+
+// Found by fuzzing: 65533 samples per pixel in a small picture took the
+// TIFF reader 48 s to decode.
+TEST_F(CodecFiles, TiffWithThousandsOfSamplesPerPixelIsRefused) {
+  if (!CanReadFormat(CodecFormat::eTiff)) GTEST_SKIP() << "TIFF is not read by this build";
+  const Bytes tiff = TiffHeader(13, 12551, 65533);
+  CRasterImage image;
+  EXPECT_EQ(ReadImage(tiff.data(), tiff.size(), image), "TIFF: 65533 samples per pixel are not supported (at most 8)");
 }
 
 TEST_F(CodecFiles, EmptyAndCompressedFilesAreNamed) {
