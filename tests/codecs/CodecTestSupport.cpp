@@ -36,3 +36,11 @@ Bytes ReadBackBytes(const CRasterImage &image, bool asColour) {
   for (const unsigned char grey : bytes) colour.insert(colour.end(), 3, grey);
   return colour;
 }
+
+bool DecodedByWic() {
+#ifdef _WIN32
+  return true;
+#else
+  return false;
+#endif
+}

@@ -20,3 +20,7 @@ std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, s
 // The pixel bytes a written picture reads back as: grey as it is, colour
 // interleaved; with asColour a grey picture as three equal channels.
 Bytes ReadBackBytes(const CRasterImage &image, bool asColour);
+
+// True where PNG, JPEG and TIFF are decoded by the Windows Imaging
+// Component (the Windows builds) rather than libpng, libjpeg and libtiff.
+bool DecodedByWic();

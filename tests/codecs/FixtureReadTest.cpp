@@ -16,16 +16,6 @@
 
 namespace {
 
-// The Windows builds decode through the Windows Imaging Component, whose
-// JPEG upsampling of subsampled colour differs from libjpeg's: on the 4:2:0
-// fixture, a picture of sharp colour edges, Wine 8 differs from libjpeg by
-// up to 65 levels and by 10.1 on average.
-#ifdef _WIN32
-constexpr bool kDecodedByWic = true;
-#else
-constexpr bool kDecodedByWic = false;
-#endif
-
 struct FixtureCase {
   const char *name;
   const char *fixture;
@@ -73,7 +63,7 @@ TEST_P(Fixture, ReadsAsItsSource) {
     largest = std::max(largest, difference);
     total += difference;
   }
-  const bool wic = kDecodedByWic && c.wicTolerance >= 0;
+  const bool wic = DecodedByWic() && c.wicTolerance >= 0;
   EXPECT_LE(largest, wic ? c.wicTolerance : c.tolerance);
   if (wic) {
     EXPECT_LE(total / static_cast<double>(mine.size()), c.wicMeanTolerance);

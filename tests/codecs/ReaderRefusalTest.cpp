@@ -109,10 +109,10 @@ TEST_F(CodecFiles, PixelLimitIsSettable) {
   EXPECT_EQ(image.pixels, nullptr);
 }
 
-// Found by fuzzing: 65533 samples per pixel in a small picture took the
-// TIFF reader 48 s to decode.
+// Found by fuzzing: 65533 samples per pixel in a small picture took
+// libtiff 48 s to decode.
 TEST_F(CodecFiles, TiffWithThousandsOfSamplesPerPixelIsRefused) {
-  if (!CanReadFormat(CodecFormat::eTiff)) GTEST_SKIP() << "TIFF is not read by this build";
+  if (DecodedByWic()) GTEST_SKIP() << "TIFF is decoded by WIC here, which decides what it reads";
   const Bytes tiff = TiffHeader(13, 12551, 65533);
   CRasterImage image;
   EXPECT_EQ(ReadImage(tiff.data(), tiff.size(), image), "TIFF: 65533 samples per pixel are not supported (at most 8)");
