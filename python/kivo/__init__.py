@@ -24,9 +24,11 @@ from ._kivo import (
     load,
     opening,
     otsu_threshold,
+    read,
     save,
     threshold,
     to_grey,
+    write,
 )
 
 __all__ = [
@@ -41,9 +43,11 @@ __all__ = [
     "opening",
     "otsu_threshold",
     "plugin_loaded",
+    "read",
     "save",
     "threshold",
     "to_grey",
+    "write",
 ]
 
 _kivo._route_messages_to(logging.getLogger(__name__))

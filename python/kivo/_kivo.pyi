@@ -1,6 +1,6 @@
 import logging
 import os
-from typing import Dict, Literal, Optional, Sequence, Union
+from typing import Dict, Literal, Optional, Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -36,6 +36,39 @@ def evaluate(
     ground_truth: _Image,
     weights: Optional[Sequence[_Weights]] = ...,
 ) -> Dict[str, float]: ...
+_Source = Union[str, os.PathLike[str], os.PathLike[bytes], bytes, bytearray, memoryview]
+_Metadata = Dict[str, Union[Tuple[float, float], int]]
+
+@overload
+def read(
+    source: _Source,
+    *,
+    page: int = ...,
+    strict: bool = ...,
+    format: Optional[str] = ...,
+    max_pixels: int = ...,
+    metadata: Literal[False] = ...,
+) -> _Image: ...
+@overload
+def read(
+    source: _Source,
+    *,
+    page: int = ...,
+    strict: bool = ...,
+    format: Optional[str] = ...,
+    max_pixels: int = ...,
+    metadata: Literal[True],
+) -> Tuple[_Image, _Metadata]: ...
+def write(
+    image: _Image,
+    path: _Path,
+    *,
+    format: Optional[str] = ...,
+    bits: int = ...,
+    compression: Optional[Literal["none", "lzw", "deflate", "g4"]] = ...,
+    resolution: Optional[Union[float, Tuple[float, float]]] = ...,
+    replace: bool = ...,
+) -> None: ...
 def load(path: _Path) -> _Image: ...
 def save(image: _Image, path: _Path, *, replace: bool = ...) -> None: ...
 def _route_messages_to(logger: logging.Logger) -> None: ...

@@ -13,7 +13,9 @@ import subprocess
 from dataclasses import dataclass, field
 from typing import Any, Dict, Iterable, List, Optional, Sequence, Tuple, Union
 
-_FORMATS = ("pgm", "bmp", "ppm", "png")
+_FORMATS = ("pgm", "bmp", "ppm", "png", "png1", "pbm", "tiff")
+# The file ending of each format, where it is not the format's name.
+_ENDINGS = {"png1": "png", "tiff": "tif"}
 _COMMAND = "kivo-binarize"
 
 
@@ -49,7 +51,7 @@ def stem(name: str) -> str:
 
 def output_path(path: str, output_dir: str, suffix: str = "_bin", format: str = "pgm") -> str:
     """Where the command writes the output of path."""
-    return os.path.join(output_dir, stem(os.path.basename(path)) + suffix + "." + format)
+    return os.path.join(output_dir, stem(os.path.basename(path)) + suffix + "." + _ENDINGS.get(format, format))
 
 
 def _in_range(value: int, name: str, low: int, high: int) -> None:
@@ -189,7 +191,7 @@ def binarize_files(paths: Iterable[Union[str, "os.PathLike[str]"]], output_dir: 
     The options are the command's: threshold (0..255 or 'otsu', default 39),
     open_size (--open, 0..10, default 3), close_size (--close, 0..99,
     default 0), despeckle_area (--despeckle, default 0), weighted_grey, format ('pgm',
-    'bmp', 'ppm' or 'png'), suffix, and what to do with an output that
+    'bmp', 'ppm', 'png', 'png1' for 1-bit PNG, 'pbm' or 'tiff'), suffix, and what to do with an output that
     exists: fail (the default), skip_existing=True or force=True. Each task
     runs the command on files_per_task files (default: about two tasks per
     worker thread, 4 to 32 files each); with a dask.distributed

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Codecs.h"
 #include "Evaluation.h"
 #include "Files.h"
 #include "Messages.h"
@@ -30,6 +31,7 @@ PYBIND11_MODULE(_kivo, module) {
   module.attr("__version__") = KIVO_VERSION;
   kivo_python::AddOperations(module);
   kivo_python::AddFiles(module);
+  kivo_python::AddCodecs(module);
   kivo_python::AddEvaluation(module);
   kivo_python::AddMessages(module);
   kivo_python::AddTiming(module);

@@ -67,10 +67,13 @@ OPTION_SETS = [
     ({"threshold": 200, "open_size": 0, "format": "bmp"}, ["--threshold", "200", "--open", "0", "--format", "bmp"]),
     ({"format": "ppm", "open_size": 10}, ["--format", "ppm", "--open", "10"]),
     ({"close_size": 5, "despeckle_area": 30}, ["--close", "5", "--despeckle", "30"]),
+    ({"format": "tiff"}, ["--format", "tiff"]),
+    ({"format": "png1", "threshold": "otsu"}, ["--format", "png1", "--threshold", "otsu"]),
+    ({"format": "pbm"}, ["--format", "pbm"]),
 ]
 
 
-@pytest.mark.parametrize("options,arguments", OPTION_SETS, ids=["defaults", "otsu-png", "bmp", "ppm", "clean-ups"])
+@pytest.mark.parametrize("options,arguments", OPTION_SETS, ids=["defaults", "otsu-png", "bmp", "ppm", "clean-ups", "tiff", "png1", "pbm"])
 @pytest.mark.parametrize("on_cluster", [True, False], ids=["cluster", "local"])
 def test_outputs_equal_the_commands(tmp_path, client, options, arguments, on_cluster):
     inputs = make_inputs(tmp_path / "in", 14)
@@ -81,6 +84,8 @@ def test_outputs_equal_the_commands(tmp_path, client, options, arguments, on_clu
     assert {path for path, _ in summary.failed} == failed_by_command == set(inputs[-2:])
     assert [path for path, _ in summary.done] == inputs[:-2]
     assert all(os.path.exists(output) for _, output in summary.done)
+    assert all(output == output_path(path, str(tmp_path / "out"), options.get("suffix", "_bin"),
+                                     options.get("format", "pgm")) for path, output in summary.done)
 
 
 def test_existing_outputs_follow_the_commands_rules(tmp_path, client):

@@ -16,6 +16,11 @@ def clean(frame: npt.NDArray[np.uint8], level: int) -> npt.NDArray[np.uint8]:
     page = kivo.despeckle(kivo.close(out, 5), 20)
     f_measure: float = kivo.evaluate(page, opened, (np.ones(page.shape), np.zeros(page.shape)))["f_measure"]
     assert f_measure >= 0
+    kivo.write(page, "page.tif", compression="g4", resolution=(300, 300))
+    scan, info = kivo.read("page.tif", metadata=True)
+    with open("page.tif", "rb") as file:
+        kivo.write(kivo.read(file.read()) | scan, "page.png", bits=1, replace=False)
+    print(info["page_count"])
     return kivo.erode(kivo.dilate(out), 2) | kivo.binarize(kivo.load("opened.pgm"), "otsu")
 
 
