@@ -1,0 +1,25 @@
+#include "kivo/processing/FixedLog.h"
+
+#include <cmath>
+#include <limits>
+
+// x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh(s) with
+// s = (m - 1) / (m + 1), |s| < 0.1716, whose odd series is cut where its
+// terms fall below 2^-60 of the sum; ln 2 in two parts keeps e ln 2 exact.
+double FixedLog(double x) {
+  if (x == 0) return -std::numeric_limits<double>::infinity();
+  int exponent = 0;
+  double mantissa = std::frexp(x, &exponent);
+  if (mantissa < 0.70710678118654752440) {
+    mantissa *= 2;
+    exponent -= 1;
+  }
+  const double s = (mantissa - 1) / (mantissa + 1);
+  const double s2 = s * s;
+  double series = 1.0 / 25;
+  for (int k = 23; k >= 1; k -= 2) series = series * s2 + 1.0 / k;
+  constexpr double kLn2High = 0.693147180369123816490;  // ln 2 to 32 bits
+  constexpr double kLn2Low = 1.90821492927058770002e-10;
+  const double e = exponent;
+  return e * kLn2High + (2 * s * series + e * kLn2Low);
+}
