@@ -22,7 +22,8 @@ int IsoDataLevelOfHistogram(const GreyHistogram &histogram) {
     n0 += histogram[c];
     s0 += std::uint64_t{histogram[c]} * static_cast<std::uint64_t>(c);
     const std::uint64_t n1 = total - n0;
-    const CWideUnsigned twiceMean = CWideUnsigned(s0) * CWideUnsigned(n1) + CWideUnsigned(totalSum - s0) * CWideUnsigned(n0);
+    const CWideUnsigned twiceMean =
+        CWideUnsigned(s0) * CWideUnsigned(n1) + CWideUnsigned(totalSum - s0) * CWideUnsigned(n0);
     const CWideUnsigned product = CWideUnsigned(n0) * CWideUnsigned(n1);
     const CWideUnsigned low = CWideUnsigned(2 * static_cast<std::uint64_t>(c)) * product;
     const CWideUnsigned high = CWideUnsigned(2 * static_cast<std::uint64_t>(c) + 2) * product;

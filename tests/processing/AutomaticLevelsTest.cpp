@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/FixedLog.h"
+#include "kivo/processing/FixedMath.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/StandardOutput.h"
 
@@ -26,7 +26,8 @@ class AutomaticLevel : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(AutomaticLevel, OfHistogram) {
   std::vector<std::uint8_t> pixels;
-  for (const auto &[value, count] : GetParam().bins) pixels.insert(pixels.end(), count, static_cast<std::uint8_t>(value));
+  for (const auto &[value, count] : GetParam().bins)
+    pixels.insert(pixels.end(), count, static_cast<std::uint8_t>(value));
   CRasterImage image(static_cast<int>(pixels.size()), 1, eGray8);
   std::copy(pixels.begin(), pixels.end(), image.pixels);
   EXPECT_EQ(ImageProcessor::AutomaticLevel(image, GetParam().method), GetParam().level);
@@ -101,7 +102,8 @@ TEST(FixedLog, AgreesWithTheLibraryToAFewUnitsInTheLastPlace) {
   for (int i = 0; i < 100000; ++i) {
     const double x = std::exp2(exponent(random));
     const double expected = std::log(x);
-    const double ulp = std::nextafter(std::fabs(expected), std::numeric_limits<double>::infinity()) - std::fabs(expected);
+    const double ulp =
+        std::nextafter(std::fabs(expected), std::numeric_limits<double>::infinity()) - std::fabs(expected);
     EXPECT_LE(std::fabs(FixedLog(x) - expected), 4 * ulp + 1e-300) << x;
   }
   EXPECT_EQ(FixedLog(1.0), 0.0);

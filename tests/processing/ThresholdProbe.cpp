@@ -21,9 +21,9 @@ struct NamedMethod {
 };
 
 constexpr NamedMethod kMethods[] = {
-    {"otsu", GlobalLevelMethod::eOtsu}, {"triangle", GlobalLevelMethod::eTriangle},
+    {"otsu", GlobalLevelMethod::eOtsu},       {"triangle", GlobalLevelMethod::eTriangle},
     {"isodata", GlobalLevelMethod::eIsoData}, {"li", GlobalLevelMethod::eLi},
-    {"yen", GlobalLevelMethod::eYen}, {"mean", GlobalLevelMethod::eMean},
+    {"yen", GlobalLevelMethod::eYen},         {"mean", GlobalLevelMethod::eMean},
     {"minimum", GlobalLevelMethod::eMinimum},
 };
 

@@ -1,7 +1,14 @@
-#include "kivo/processing/FixedLog.h"
+#include "kivo/processing/FixedMath.h"
 
 #include <cmath>
 #include <limits>
+
+namespace {
+
+constexpr double kLn2High = 0.693147180369123816490;  // ln 2 to 32 bits
+constexpr double kLn2Low = 1.90821492927058770002e-10;
+
+}  // namespace
 
 // x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh(s) with
 // s = (m - 1) / (m + 1), |s| < 0.1716, whose odd series is cut where its
@@ -18,8 +25,16 @@ double FixedLog(double x) {
   const double s2 = s * s;
   double series = 1.0 / 25;
   for (int k = 23; k >= 1; k -= 2) series = series * s2 + 1.0 / k;
-  constexpr double kLn2High = 0.693147180369123816490;  // ln 2 to 32 bits
-  constexpr double kLn2Low = 1.90821492927058770002e-10;
   const double e = exponent;
   return e * kLn2High + (2 * s * series + e * kLn2Low);
+}
+
+// x = j ln 2 + f with |f| <= ln 2 / 2 (j ln 2 exact in two parts); e^f by its
+// Taylor series to the 17th power, whose rest is below 2^-60 of e^f.
+double FixedExp(double x) {
+  const double j = std::floor(x / 0.69314718055994530942 + 0.5);
+  const double f = (x - j * kLn2High) - j * kLn2Low;
+  double series = 1;
+  for (int k = 17; k >= 1; --k) series = 1 + series * f / k;
+  return std::ldexp(series, static_cast<int>(j));
 }
