@@ -5,8 +5,8 @@
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/LocalRules.h"
 #include "kivo/processing/LocalThresholds.h"
-#include "kivo/processing/WindowSums.h"
 #include "kivo/processing/WindowExtremes.h"
+#include "kivo/processing/WindowSums.h"
 
 namespace {
 
@@ -31,9 +31,8 @@ void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, Wind
   for (int y = 0; y < input.height; ++y) {
     const std::uint8_t *in = input.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
     std::uint8_t *out = output.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(output.width);
-    sums.VisitRow(y, [&](int x, std::int64_t n, std::int64_t s, std::int64_t q) {
-      out[x] = rule(in[x], n, s, q) ? 255 : 0;
-    });
+    sums.VisitRow(
+        y, [&](int x, std::int64_t n, std::int64_t s, std::int64_t q) { out[x] = rule(in[x], n, s, q) ? 255 : 0; });
   }
 }
 
@@ -43,7 +42,8 @@ CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
   CWolfImageValues values;
   const std::size_t count = static_cast<std::size_t>(input.width) * static_cast<std::size_t>(input.height);
   values.minimum = 255;
-  for (std::size_t i = 0; i < count; ++i) values.minimum = input.pixels[i] < values.minimum ? input.pixels[i] : values.minimum;
+  for (std::size_t i = 0; i < count; ++i)
+    values.minimum = input.pixels[i] < values.minimum ? input.pixels[i] : values.minimum;
   CWindowSums sums(input, radius, WindowBorder::eClipped);
   double widest = 0;
   for (int y = 0; y < input.height; ++y) {
@@ -52,7 +52,8 @@ CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
       const double relative = static_cast<double>(spread) / (static_cast<double>(n) * static_cast<double>(n));
       if (relative < widest * (1 - 1e-9)) return;
       // spread / n^2 > widestSpread / widestN^2, exactly.
-      if (UnsignedProductOf({values.widestSpread, n, n}) < UnsignedProductOf({spread, values.widestN, values.widestN})) {
+      if (UnsignedProductOf({values.widestSpread, n, n}) <
+          UnsignedProductOf({spread, values.widestN, values.widestN})) {
         values.widestN = n;
         values.widestSpread = spread;
         widest = relative;

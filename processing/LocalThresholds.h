@@ -46,13 +46,13 @@ struct CRational {
 
 struct LocalThresholdParameters {
   LocalMethod method = LocalMethod::eSauvola;
-  int window = 25;                  // w, odd, 1 or more
-  CRational k = {2, 10};            // Niblack, Sauvola, Wolf, NICK
-  CRational r = {128, 1};           // Sauvola's R, in grey levels
-  CRational c = {10, 1};            // Mean-C's C
-  CRational t = {15, 1};            // Bradley-Roth's t, percent
-  int contrastLimit = 15;           // Bernsen's L
-  double phansalkarK = 0.25;        // Phansalkar's k, p, q and R (0..1 scale)
+  int window = 25;            // w, odd, 1 or more
+  CRational k = {2, 10};      // Niblack, Sauvola, Wolf, NICK
+  CRational r = {128, 1};     // Sauvola's R, in grey levels
+  CRational c = {10, 1};      // Mean-C's C
+  CRational t = {15, 1};      // Bradley-Roth's t, percent
+  int contrastLimit = 15;     // Bernsen's L
+  double phansalkarK = 0.25;  // Phansalkar's k, p, q and R (0..1 scale)
   double phansalkarP = 2;
   double phansalkarQ = 10;
   double phansalkarR = 0.5;

@@ -48,7 +48,8 @@ void ApplyBernsen(const CRasterImage &input, CRasterImage &output, int radius, i
   const int width = input.width, height = input.height;
   const int window = 2 * radius + 1;
   const auto at = [&](int x, int y) {
-    return int{input.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]};
+    return int{
+        input.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]};
   };
   std::vector<CMonotoneQueue> lows(static_cast<std::size_t>(width), CMonotoneQueue(window));
   std::vector<CMonotoneQueue> highs(static_cast<std::size_t>(width), CMonotoneQueue(window));

@@ -52,7 +52,8 @@ void CWindowSums::VisitRow(int y, Visit &&visit) {
   }
   const bool clipped = border == WindowBorder::eClipped;
   const std::int64_t rows =
-      clipped ? (y + radius < height ? y + radius : height - 1) - (y - radius > 0 ? y - radius : 0) + 1 : 2 * radius + 1;
+      clipped ? (y + radius < height ? y + radius : height - 1) - (y - radius > 0 ? y - radius : 0) + 1
+              : 2 * radius + 1;
   std::int64_t sum = 0, squares = 0, columns = 0;
   for (int i = -radius; i <= radius; ++i) {
     if (clipped && (i < 0 || i >= width)) continue;

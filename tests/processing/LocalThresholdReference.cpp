@@ -13,7 +13,8 @@ namespace {
 // when the border repeats (pad 0 otherwise).
 class CPrefixSums {
  public:
-  CPrefixSums(const CRasterImage &grey, int pad) : width(grey.width + 2 * pad), height(grey.height + 2 * pad), pad(pad) {
+  CPrefixSums(const CRasterImage &grey, int pad)
+      : width(grey.width + 2 * pad), height(grey.height + 2 * pad), pad(pad) {
     sums.assign(static_cast<std::size_t>(width + 1) * (height + 1), 0);
     squares = sums;
     for (int y = 0; y < height; ++y) {
@@ -75,7 +76,8 @@ CWolfImageValues WolfValues(const CRasterImage &grey, int r) {
       table.Window(std::max(0, x - r), std::max(0, y - r), std::min(grey.width - 1, x + r),
                    std::min(grey.height - 1, y + r), n, s, q);
       const std::int64_t spread = SpreadOf(n, s, q);
-      if (UnsignedProductOf({values.widestSpread, n, n}) < UnsignedProductOf({spread, values.widestN, values.widestN})) {
+      if (UnsignedProductOf({values.widestSpread, n, n}) <
+          UnsignedProductOf({spread, values.widestN, values.widestN})) {
         values.widestN = n;
         values.widestSpread = spread;
       }

@@ -70,7 +70,11 @@ const std::vector<std::uint8_t> kRow = {0, 100, 200};
 // Worked out by hand from the formulas (see each comment).
 const HandCase kHandCases[] = {
     // m of the clipped windows: 30 35 40 / 45 50 55 / 60 65 70; T = 0.85 m.
-    {"bradley 15 percent, 3x3 ramp", 3, 3, kRamp3x3, With(LocalMethod::eBradley, 3),
+    {"bradley 15 percent, 3x3 ramp",
+     3,
+     3,
+     kRamp3x3,
+     With(LocalMethod::eBradley, 3),
      {0, 0, 0, 255, 255, 255, 255, 255, 255}},
     // 2p > lo + hi; the centre equals its mid-range (10 + 90) / 2: not set.
     {"bernsen, 3x3 ramp", 3, 3, kRamp3x3, With(LocalMethod::eBernsen, 3), {0, 0, 0, 0, 0, 255, 255, 255, 255}},
@@ -110,8 +114,8 @@ TEST_P(LocalThresholdByHand, GivesTheWorkedResult) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocalThresholdByHand, ::testing::ValuesIn(kHandCases), kivotest::CaseName());
 
-constexpr LocalMethod kMethods[] = {LocalMethod::eMean,   LocalMethod::eNiblack, LocalMethod::eSauvola,
-                                    LocalMethod::eWolf,   LocalMethod::eNick,    LocalMethod::eBradley,
+constexpr LocalMethod kMethods[] = {LocalMethod::eMean,    LocalMethod::eNiblack,   LocalMethod::eSauvola,
+                                    LocalMethod::eWolf,    LocalMethod::eNick,      LocalMethod::eBradley,
                                     LocalMethod::eBernsen, LocalMethod::ePhansalkar};
 
 // Pictures with the features that reach the rules' edge cases: flat areas
@@ -183,8 +187,8 @@ TEST(LocalThreshold, EqualsTheReferenceOnEveryPixel) {
       const std::vector<std::uint8_t> actual = Binarized(grey, p);
       std::size_t differing = 0;
       for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != actual[i];
-      ASSERT_EQ(differing, 0u) << "method " << static_cast<int>(method) << ", " << width << "x" << height
-                               << ", window " << window << ", k " << p.k.numerator << "/" << p.k.denominator;
+      ASSERT_EQ(differing, 0u) << "method " << static_cast<int>(method) << ", " << width << "x" << height << ", window "
+                               << window << ", k " << p.k.numerator << "/" << p.k.denominator;
     }
   }
 }
