@@ -7,6 +7,7 @@
 
 #include "kivo/cli/InputList.h"
 #include "kivo/cli/OutputNames.h"
+#include "kivo/cli/ThresholdOptions.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ struct RawOptions {
   std::string shard = "1/1";
   bool skipExisting = false;
   bool force = false;
+  RawThresholdOptions thresholds;
 };
 
 void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
@@ -53,14 +55,17 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
   app.add_option("--suffix", options.suffix, "Added to the input's stem in output names (default: _bin)");
   app.add_option("--format", raw.format, "Output format: pgm (default), bmp, ppm or png (8-bit grey)")
       ->check(CLI::IsMember({"pgm", "bmp", "ppm", "png"}));
-  app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")
-      ->check(CLI::Validator(
-          [](std::string &value) -> std::string {
-            int level = 0;
-            if (value == "otsu" || ParseNumber(value, 0, 255, level)) return {};
-            return "expected a number from 0 to 255 or otsu, not '" + value + "'";
-          },
-          "N|otsu"));
+  auto *threshold =
+      app.add_option("--threshold", raw.threshold, ThresholdHelp())
+          ->check(CLI::Validator(
+              [](std::string &value) -> std::string {
+                int level = 0;
+                if (IsLevelMethodName(value) || ParseNumber(value, 0, 255, level)) return {};
+                return "expected a number from 0 to 255 or otsu, triangle, isodata, li, yen, mean or minimum, not '" +
+                       value + "'";
+              },
+              "N|otsu|triangle|isodata|li|yen|mean|minimum"));
+  DeclareThresholdOptions(app, raw.thresholds)->excludes(threshold);
   app.add_option("--open", options.settings.openSize, "Mask size of the opening, 0..10 (default 3; 0 and 1: none)")
       ->check(CLI::Range(0, 10));
   app.add_flag("--weighted-grey", options.settings.weightedGrey,
@@ -84,8 +89,11 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
 
 // The checks that involve several options; a message, or empty when fine.
 std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
-  options.settings.otsu = raw.threshold == "otsu";
-  if (!options.settings.otsu) ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
+  const std::string thresholdProblem = ResolveThreshold(raw.threshold, raw.thresholds, options.settings);
+  if (!thresholdProblem.empty()) return thresholdProblem;
+  const BinarizeSettings &chosen = options.settings;
+  if (!chosen.otsu && !chosen.automatic && !chosen.local)
+    ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
   options.existing =
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
   if (!raw.format.empty()) options.format = FormatOfName(raw.format);

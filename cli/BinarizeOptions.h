@@ -2,8 +2,12 @@
 // What one run of the batch binarization command does, from its command line.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "kivo/processing/AutomaticLevels.h"
+#include "kivo/processing/LocalThresholds.h"
 
 enum class OutputFormat { ePgm, eBmp, ePpm, ePng };
 
@@ -16,6 +20,10 @@ struct BinarizeSettings {
   bool otsu = false;   // choose the threshold per file instead
   int openSize = 3;    // mask size of the opening, 0..10 as the demo's trackbar
   bool weightedGrey = false;
+  // Another automatic level than Otsu's; a local threshold instead of any
+  // level.
+  std::optional<GlobalLevelMethod> automatic;
+  std::optional<LocalThresholdParameters> local;
 };
 
 struct BinarizeOptions {

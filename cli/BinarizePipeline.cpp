@@ -9,6 +9,25 @@ void MatchGreyImage(std::unique_ptr<CRasterImage> &image, int width, int height)
   image = std::make_unique<CRasterImage>(width, height, eGray8);
 }
 
+// The level used, 256 when no pixel is set, -1 for a method without one;
+// 0 for a local threshold.
+int Binarize(CRasterImage &grey, const BinarizeSettings &settings) {
+  if (settings.local) {
+    ImageProcessor::LocalThreshold(grey, grey, *settings.local);
+    return 0;
+  }
+  int level = settings.threshold;
+  if (settings.otsu) level = ImageProcessor::OtsuThreshold(grey);
+  if (settings.automatic) level = ImageProcessor::AutomaticLevel(grey, *settings.automatic);
+  if (level < 0) return level;
+  if (level >= 256) {
+    ImageProcessor::ClearImage(grey);
+  } else {
+    ImageProcessor::ThresholdBinarize(grey, grey, static_cast<unsigned char>(level));
+  }
+  return level;
+}
+
 }  // namespace
 
 int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &settings, DemoImages &images) {
@@ -16,8 +35,8 @@ int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &setti
   MatchGreyImage(images.eroded, frame.width, frame.height);
   CRasterImage &result = *images.result;
   ImageProcessor::ConvertImage(frame, result, !settings.weightedGrey);
-  const int threshold = settings.otsu ? ImageProcessor::OtsuThreshold(result) : settings.threshold;
-  ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(threshold));
+  const int threshold = Binarize(result, settings);
+  if (threshold < 0 && !settings.local) return threshold;
   // Mask sizes 0 and 1 are refused by both operations, which then leave
   // their outputs as they were: the demo shows the thresholded image. The
   // command skips the two calls and their console lines, with the same result.

@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kivo/image/RasterImage.h"
+#include "kivo/processing/AutomaticLevels.h"
+#include "kivo/processing/LocalThresholds.h"
 #include "tests/cli/CommandRunner.h"
 #include "tests/image/ImageFileTestSupport.h"
 
@@ -25,10 +28,15 @@ struct DemoSettings {
   bool otsu = false;
   int open = 3;
   bool weighted = false;
+  // In place of threshold and otsu: another automatic level, or a local
+  // threshold.
+  std::optional<GlobalLevelMethod> automatic = {};
+  std::optional<LocalThresholdParameters> local = {};
 };
 
 // What the demo shows for frame: grey, threshold in place, erosion then
-// dilation, exactly as the demo calls them (mask sizes 0 and 1 included).
+// dilation, exactly as the demo calls them (mask sizes 0 and 1 included);
+// with an automatic level or a local threshold in place of the threshold.
 Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings);
 
 // An input as the command should decode it: by the toolkit's reader for

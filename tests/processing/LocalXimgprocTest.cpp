@@ -138,17 +138,15 @@ void ExpectAgreement(const CRasterImage &grey, const std::string &what) {
       const cv::Mat ours(grey.height, grey.width, CV_8UC1, binary.pixels);
       cv::Mat theirs;
       cv::ximgproc::niBlackThreshold(source, theirs, 255, cv::THRESH_BINARY, window,
-                                     static_cast<double>(method.k.numerator) / method.k.denominator,
-                                     method.theirs);
+                                     static_cast<double>(method.k.numerator) / method.k.denominator, method.theirs);
       const cv::Mat exact = ThresholdOf(source, method, window, false);
       const cv::Mat openCvRule = ThresholdOf(source, method, window, true);
       const Counts counts = Compare(source, ours, theirs, exact, window);
       std::printf("%s %s w %d: %d of %d pixels differ (%d within half a level of T, %d saturated, %d other)\n",
-                  what.c_str(), method.name, window, counts.differing, counts.compared, counts.inBand,
-                  counts.saturated, counts.unexplained);
-      cv::Mat interiorGap = cv::abs(exact - openCvRule)(cv::Rect(window / 2, window / 2,
-                                                                 std::max(0, source.cols - window + 1),
-                                                                 std::max(0, source.rows - window + 1)));
+                  what.c_str(), method.name, window, counts.differing, counts.compared, counts.inBand, counts.saturated,
+                  counts.unexplained);
+      cv::Mat interiorGap = cv::abs(exact - openCvRule)(cv::Rect(
+          window / 2, window / 2, std::max(0, source.cols - window + 1), std::max(0, source.rows - window + 1)));
       double gap = 0;
       cv::minMaxIdx(interiorGap, nullptr, &gap);
       if (gap > 1e-6) {
