@@ -15,9 +15,9 @@ struct NamedLevel {
 };
 
 constexpr NamedLevel kLevels[] = {
-    {"otsu", GlobalLevelMethod::eOtsu}, {"triangle", GlobalLevelMethod::eTriangle},
+    {"otsu", GlobalLevelMethod::eOtsu},       {"triangle", GlobalLevelMethod::eTriangle},
     {"isodata", GlobalLevelMethod::eIsoData}, {"li", GlobalLevelMethod::eLi},
-    {"yen", GlobalLevelMethod::eYen}, {"mean", GlobalLevelMethod::eMean},
+    {"yen", GlobalLevelMethod::eYen},         {"mean", GlobalLevelMethod::eMean},
     {"minimum", GlobalLevelMethod::eMinimum},
 };
 
@@ -114,10 +114,11 @@ std::string ResolveLocal(const RawThresholdOptions &raw, const NamedLocal &local
   CRational value{0, 1};
   std::string problem;
   if (local.method == M::ePhansalkar) {
-    for (const auto &[option, text, target] : {std::tuple<const char *, const std::string &, double &>{"--k", raw.k, p.phansalkarK},
-                                               {"--r", raw.r, p.phansalkarR},
-                                               {"--p", raw.p, p.phansalkarP},
-                                               {"--q", raw.q, p.phansalkarQ}}) {
+    for (const auto &[option, text, target] :
+         {std::tuple<const char *, const std::string &, double &>{"--k", raw.k, p.phansalkarK},
+          {"--r", raw.r, p.phansalkarR},
+          {"--p", raw.p, p.phansalkarP},
+          {"--q", raw.q, p.phansalkarQ}}) {
       if (!(problem = decimal(option, text, value)).empty()) return problem;
       if (!text.empty()) target = static_cast<double>(value.numerator) / value.denominator;
     }
@@ -135,12 +136,12 @@ std::string ResolveLocal(const RawThresholdOptions &raw, const NamedLocal &local
 }  // namespace
 
 CLI::Option *DeclareThresholdOptions(CLI::App &app, RawThresholdOptions &raw) {
-  auto *local = app.add_option("--local", raw.local,
-                               "A threshold from each pixel's window instead of one level: mean (Mean-C),\n"
-                               "niblack, sauvola, wolf (Wolf-Jolion), nick, bradley (Bradley-Roth), bernsen\n"
-                               "or phansalkar. Pixels above the threshold become white")
-                    ->check(CLI::IsMember({"mean", "niblack", "sauvola", "wolf", "nick", "bradley", "bernsen",
-                                           "phansalkar"}));
+  auto *local =
+      app.add_option("--local", raw.local,
+                     "A threshold from each pixel's window instead of one level: mean (Mean-C),\n"
+                     "niblack, sauvola, wolf (Wolf-Jolion), nick, bradley (Bradley-Roth), bernsen\n"
+                     "or phansalkar. Pixels above the threshold become white")
+          ->check(CLI::IsMember({"mean", "niblack", "sauvola", "wolf", "nick", "bradley", "bernsen", "phansalkar"}));
   app.add_option("--window", raw.window, "Odd side of the square window, 1..1023 (default 25)")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
@@ -178,7 +179,9 @@ std::string ResolveThreshold(const std::string &threshold, const RawThresholdOpt
   const NamedLocal *local = raw.local.empty() ? nullptr : LocalNamed(raw.local);
   const std::string window = raw.window != 0 ? "x" : "", contrast = raw.contrast >= 0 ? "x" : "";
   const Parameter parameters[] = {
-      {"--window", window, {M::eMean, M::eNiblack, M::eSauvola, M::eWolf, M::eNick, M::eBradley, M::eBernsen, M::ePhansalkar}},
+      {"--window",
+       window,
+       {M::eMean, M::eNiblack, M::eSauvola, M::eWolf, M::eNick, M::eBradley, M::eBernsen, M::ePhansalkar}},
       {"--k", raw.k, {M::eNiblack, M::eSauvola, M::eWolf, M::eNick, M::ePhansalkar}},
       {"--r", raw.r, {M::eSauvola, M::ePhansalkar}},
       {"--c", raw.c, {M::eMean}},

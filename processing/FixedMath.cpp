@@ -30,11 +30,14 @@ double FixedLog(double x) {
 }
 
 // x = j ln 2 + f with |f| <= ln 2 / 2 (j ln 2 exact in two parts); e^f by its
-// Taylor series to the 17th power, whose rest is below 2^-60 of e^f.
+// Taylor series to the 14th power, whose rest is below 2^-58 of e^f, with
+// the factors 1/k rounded once.
 double FixedExp(double x) {
-  const double j = std::floor(x / 0.69314718055994530942 + 0.5);
+  static constexpr double kInverse[15] = {0,       1,       1.0 / 2, 1.0 / 3,  1.0 / 4,  1.0 / 5,  1.0 / 6, 1.0 / 7,
+                                          1.0 / 8, 1.0 / 9, 0.1,     1.0 / 11, 1.0 / 12, 1.0 / 13, 1.0 / 14};
+  const double j = std::floor(x * 1.44269504088896340736 + 0.5);
   const double f = (x - j * kLn2High) - j * kLn2Low;
   double series = 1;
-  for (int k = 17; k >= 1; --k) series = 1 + series * f / k;
+  for (int k = 14; k >= 1; --k) series = 1 + series * f * kInverse[k];
   return std::ldexp(series, static_cast<int>(j));
 }

@@ -4,7 +4,7 @@
 
 #include "kivo/processing/FixedMath.h"
 
-bool CPhansalkarRule::operator()(int value, std::int64_t n, std::int64_t s, std::int64_t sq) const {
+bool CPhansalkarRule::Exact(int value, std::int64_t n, std::int64_t s, std::int64_t sq) const {
   const double scale = 255.0 * static_cast<double>(n);
   const double mean = static_cast<double>(s) / scale;
   const double deviation = std::sqrt(static_cast<double>(SpreadOf(n, s, sq))) / scale;

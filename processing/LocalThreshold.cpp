@@ -1,5 +1,8 @@
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
@@ -25,14 +28,65 @@ bool ParametersAccepted(const LocalThresholdParameters &p) {
          p.phansalkarR > 0;
 }
 
+// Where the doubles cannot settle a pixel: their two sides closer than 1e-9
+// of their size (each side carries only a few roundings of 2^-53), or not
+// numbers at all. A zero right side is exact, and the sign of the left one
+// then decides.
+inline bool Settled(double left, double right) {
+  return right == 0 || std::fabs(left - right) > 1e-9 * (std::fabs(left) + std::fabs(right));
+}
+
+// A row of a rule with a root: by the doubles, then exactly where they
+// cannot settle it. The first loop has no branches, for the vectoriser.
+template <class Rule>
+void DecideRow(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out,
+               std::vector<std::uint8_t> &unsettled) {
+  const std::int64_t *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  for (int x = 0; x < width; ++x) {
+    double left, right;
+    rule.Sides(in[x], n[x], s[x], q[x], left, right);
+    out[x] = left - right > 0 ? 255 : 0;
+    unsettled[x] = !Settled(left, right);
+  }
+  for (int x = 0; x < width; ++x) {
+    if (unsettled[x]) out[x] = rule.Exact(in[x], n[x], s[x], q[x]) ? 255 : 0;
+  }
+}
+
+// A row of a rule that is exact as it stands.
+template <class Rule>
+void DecideExactRow(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out) {
+  const std::int64_t *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  for (int x = 0; x < width; ++x) out[x] = rule.Exact(in[x], n[x], s[x], q[x]) ? 255 : 0;
+}
+
+// Mean-C's rounded mean by one multiplication (see CMeanRule).
+void DecideMeanRow(const CMeanRule &rule, const std::uint8_t *in, const CWindowSums &sums, int width,
+                   std::uint8_t *out) {
+  const std::int64_t *n = sums.Counts(), *s = sums.Sums();
+  const double inverse = 1.0 / static_cast<double>(2 * n[0]);
+  const std::int64_t limit = -rule.offset;
+  for (int x = 0; x < width; ++x) {
+    // Truncation is the floor here: the quotient is positive.
+    const std::int64_t mean = static_cast<std::int64_t>(static_cast<double>(2 * s[x] + n[x]) * inverse);
+    out[x] = in[x] - mean > limit ? 255 : 0;
+  }
+}
+
 template <class Rule>
 void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, WindowBorder border, const Rule &rule) {
   CWindowSums sums(input, radius, border);
+  std::vector<std::uint8_t> unsettled(static_cast<std::size_t>(input.width));
   for (int y = 0; y < input.height; ++y) {
-    const std::uint8_t *in = input.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
-    std::uint8_t *out = output.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(output.width);
-    sums.VisitRow(
-        y, [&](int x, std::int64_t n, std::int64_t s, std::int64_t q) { out[x] = rule(in[x], n, s, q) ? 255 : 0; });
+    const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
+    sums.NextRow(y);
+    if constexpr (std::is_same_v<Rule, CMeanRule>) {
+      DecideMeanRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
+    } else if constexpr (std::is_same_v<Rule, CBradleyRule> || std::is_same_v<Rule, CPhansalkarRule>) {
+      DecideExactRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
+    } else {
+      DecideRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset, unsettled);
+    }
   }
 }
 
@@ -47,10 +101,12 @@ CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
   CWindowSums sums(input, radius, WindowBorder::eClipped);
   double widest = 0;
   for (int y = 0; y < input.height; ++y) {
-    sums.VisitRow(y, [&](int, std::int64_t n, std::int64_t s, std::int64_t q) {
-      const std::int64_t spread = SpreadOf(n, s, q);
+    sums.NextRow(y);
+    for (int x = 0; x < input.width; ++x) {
+      const std::int64_t n = sums.Counts()[x];
+      const std::int64_t spread = SpreadOf(n, sums.Sums()[x], sums.Squares()[x]);
       const double relative = static_cast<double>(spread) / (static_cast<double>(n) * static_cast<double>(n));
-      if (relative < widest * (1 - 1e-9)) return;
+      if (relative < widest * (1 - 1e-9)) continue;
       // spread / n^2 > widestSpread / widestN^2, exactly.
       if (UnsignedProductOf({values.widestSpread, n, n}) <
           UnsignedProductOf({spread, values.widestN, values.widestN})) {
@@ -58,7 +114,7 @@ CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
         values.widestSpread = spread;
         widest = relative;
       }
-    });
+    }
   }
   return values;
 }

@@ -94,9 +94,10 @@ TEST(AutomaticLevel, ColourImageIsRefusedWithALine) {
   EXPECT_EQ(level, -1);
 }
 
-// The logarithm of the toolkit's own stays within a few units in the last
-// place of the C library's over the range the levels use and beyond.
-TEST(FixedLog, AgreesWithTheLibraryToAFewUnitsInTheLastPlace) {
+// The logarithm and exponential of the toolkit's own stay within a few
+// units in the last place of the C library's over the ranges the levels and
+// Phansalkar's rule use and beyond.
+TEST(FixedMath, AgreesWithTheLibraryToAFewUnitsInTheLastPlace) {
   std::mt19937_64 random(5);
   std::uniform_real_distribution<double> exponent(-30, 40);
   for (int i = 0; i < 100000; ++i) {
@@ -106,6 +107,14 @@ TEST(FixedLog, AgreesWithTheLibraryToAFewUnitsInTheLastPlace) {
         std::nextafter(std::fabs(expected), std::numeric_limits<double>::infinity()) - std::fabs(expected);
     EXPECT_LE(std::fabs(FixedLog(x) - expected), 4 * ulp + 1e-300) << x;
   }
+  std::uniform_real_distribution<double> argument(-60, 60);
+  for (int i = 0; i < 100000; ++i) {
+    const double x = argument(random);
+    const double expected = std::exp(x);
+    const double ulp = std::nextafter(expected, std::numeric_limits<double>::infinity()) - expected;
+    EXPECT_LE(std::fabs(FixedExp(x) - expected), 4 * ulp) << x;
+  }
+  EXPECT_EQ(FixedExp(0.0), 1.0);
   EXPECT_EQ(FixedLog(1.0), 0.0);
   EXPECT_EQ(FixedLog(0.0), -std::numeric_limits<double>::infinity());
 }

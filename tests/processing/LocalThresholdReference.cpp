@@ -59,7 +59,7 @@ std::vector<std::uint8_t> Apply(const CRasterImage &grey, int r, bool repeated, 
                      std::min(grey.height - 1, y + r), n, s, q);
       }
       const std::size_t i = static_cast<std::size_t>(y) * grey.width + x;
-      out[i] = rule(grey.pixels[i], n, s, q) ? 255 : 0;
+      out[i] = rule.Exact(grey.pixels[i], n, s, q) ? 255 : 0;
     }
   }
   return out;
