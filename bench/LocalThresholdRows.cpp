@@ -3,9 +3,10 @@
 // cost the same for every w: w = 101 and w = 15 within 1.2x of each other,
 // both ways.
 
+#include "bench/LocalThresholdRows.h"
+
 #include <memory>
 
-#include "bench/LocalThresholdRows.h"
 #include "bench/Protocol.h"
 #include "bench/ToolkitRows.h"
 #include "kivo/processing/LocalThresholds.h"

@@ -17,13 +17,7 @@ import os
 import subprocess
 import sys
 
-try:
-    import numpy as np
-    import skimage
-    from skimage import filters
-except ImportError as error:
-    print(f"skipped: scikit-image is not installed for {sys.executable} ({error})")
-    sys.exit(77)
+from peer_pictures import filters, np, skimage, write_pgm
 
 PEER = {
     "otsu": filters.threshold_otsu,
@@ -36,13 +30,6 @@ PEER = {
 }
 # Methods whose levels must agree; triangle is only reported.
 EXACT = {"otsu", "isodata", "li", "yen", "mean", "minimum"}
-
-
-def write_pgm(path, pixels):
-    height, width = pixels.shape
-    with open(path, "wb") as file:
-        file.write(b"P5\n%d %d\n255\n" % (width, height))
-        file.write(pixels.astype(np.uint8).tobytes())
 
 
 def generated_images(work_dir):
