@@ -112,7 +112,8 @@ endmacro()
 # the factories that the contracts declare.
 set(KIVO_INSTALLED_LAYERS "")
 kivo_install_layer(kivo_image image FOLDER image HEADERS RasterImage.h SaveToFile.h)
-kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h)
+kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h AutomaticLevels.h GreyHistogram.h
+  LocalThresholds.h)
 kivo_install_layer(kivo_capture capture FOLDER capture HEADERS VideoCaptureInterface.h BitmapCapture.h)
 kivo_install_layer(kivo_gui gui FOLDER gui HEADERS
   ApplicationHandlerInterface.h MainWindowEventInterface.h MainWindowInterface.h WidgetHandle.h)
