@@ -4,10 +4,13 @@
 //
 // The rules with a root are a comparison left > m sqrt(d) of integer
 // expressions. Exact decides it in integers (256-bit products where
-// needed); Sides gives both sides in doubles, each from exact 64-bit
-// integers by a few roundings, for the operation's fast path, which decides
-// by them wherever they lie farther apart than those roundings could move
-// them and calls Exact for the rest. The other rules are exact in 64-bit
+// needed); Sides gives both sides in doubles, for the operation's fast path,
+// which decides by them wherever they lie farther apart than their
+// roundings could move them and calls Exact for the rest. Sides takes the
+// window values as doubles (integers below 2^52, exact) and the spread
+// nQ - S^2 exactly; every product inside is exact or rounded once on the
+// way, so each side carries only a few roundings of 2^-53 (no cancellation
+// is left to a rounded value). The other rules are exact in 64-bit
 // integers, or, for Phansalkar's, one fixed order of double operations.
 
 #include <cmath>
@@ -22,9 +25,9 @@ inline std::int64_t SpreadOf(std::int64_t n, std::int64_t s, std::int64_t q) { r
 // p > m + k s:  b (n p - S) > a sqrt(nQ - S^2), with k = a / b.
 struct CNiblackRule {
   CRational k;
-  void Sides(int p, std::int64_t n, std::int64_t s, std::int64_t q, double &left, double &right) const {
-    left = static_cast<double>(k.denominator) * static_cast<double>(n * p - s);
-    right = k.numerator * std::sqrt(static_cast<double>(SpreadOf(n, s, q)));
+  void Sides(double p, double n, double s, double, double spread, double &left, double &right) const {
+    left = k.denominator * (n * p - s);
+    right = k.numerator * std::sqrt(spread);
   }
   bool Exact(int p, std::int64_t n, std::int64_t s, std::int64_t q) const {
     return ExceedsRootProductExactly(ProductOf({k.denominator, n * p - s}), ProductOf({k.numerator}),
@@ -40,10 +43,9 @@ struct CSauvolaRule {
   std::int64_t Inner(int p, std::int64_t n, std::int64_t s) const {
     return k.denominator * (n * p - s) + std::int64_t{k.numerator} * s;
   }
-  void Sides(int p, std::int64_t n, std::int64_t s, std::int64_t q, double &left, double &right) const {
-    left = static_cast<double>(n * r.numerator) * static_cast<double>(Inner(p, n, s));
-    right = static_cast<double>(std::int64_t{k.numerator} * r.denominator) * static_cast<double>(s) *
-            std::sqrt(static_cast<double>(SpreadOf(n, s, q)));
+  void Sides(double p, double n, double s, double, double spread, double &left, double &right) const {
+    left = n * r.numerator * (k.denominator * (n * p - s) + k.numerator * s);
+    right = (static_cast<double>(k.numerator) * r.denominator) * s * std::sqrt(spread);
   }
   bool Exact(int p, std::int64_t n, std::int64_t s, std::int64_t q) const {
     const std::int64_t inner = Inner(p, n, s);
@@ -55,9 +57,9 @@ struct CSauvolaRule {
 // p > m + k sqrt(Q / n):  b (n p - S) > a sqrt(n Q).
 struct CNickRule {
   CRational k;
-  void Sides(int p, std::int64_t n, std::int64_t s, std::int64_t q, double &left, double &right) const {
-    left = static_cast<double>(k.denominator) * static_cast<double>(n * p - s);
-    right = k.numerator * std::sqrt(static_cast<double>(n * q));
+  void Sides(double p, double n, double s, double q, double, double &left, double &right) const {
+    left = k.denominator * (n * p - s);
+    right = k.numerator * std::sqrt(n * q);
   }
   bool Exact(int p, std::int64_t n, std::int64_t s, std::int64_t q) const {
     return ExceedsRootProductExactly(ProductOf({k.denominator, n * p - s}), ProductOf({k.numerator}),
@@ -91,6 +93,8 @@ struct CWolfRule {
     const std::int64_t a = k.numerator, b = k.denominator;
     return b * n * p - (b - a) * s - a * n * image.minimum;
   }
+  // Its inner sum of three terms is taken in integers: in doubles two
+  // roundings could leave little of a near-cancelling sum.
   void Sides(int p, std::int64_t n, std::int64_t s, std::int64_t q, double &left, double &right) const {
     const double inner = static_cast<double>(Inner(p, n, s));
     if (image.widestSpread == 0) {

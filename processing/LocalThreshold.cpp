@@ -32,43 +32,90 @@ bool ParametersAccepted(const LocalThresholdParameters &p) {
 // of their size (each side carries only a few roundings of 2^-53), or not
 // numbers at all. A zero right side is exact, and the sign of the left one
 // then decides.
+// Both tests are always made (no branch, for the vectoriser).
 inline bool Settled(double left, double right) {
-  return right == 0 || std::fabs(left - right) > 1e-9 * (std::fabs(left) + std::fabs(right));
+  return (right == 0) | (std::fabs(left - right) > 1e-9 * (std::fabs(left) + std::fabs(right)));
+}
+
+// nQ - S^2 is exact in doubles while nQ stays below 2^53: windows up to
+// this side (n^2 255^2 < 2^53); beyond it, in 64-bit integers.
+constexpr int kLargestDoubleSpreadWindow = 609;
+
+std::int64_t IntegerOf(double value) { return static_cast<std::int64_t>(value); }
+
+// The verdicts of a row's first pass, in doubles so that the loop stays
+// in one width for the vectoriser: 1 for set, plus 2 where unsettled.
+constexpr double kSet = 1, kUnsettled = 2;
+
+// Writes the row from the verdicts, deciding the unsettled pixels exactly.
+template <class Rule>
+void SettleRow(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out,
+               const double *verdicts) {
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  for (int x = 0; x < width; ++x) {
+    const int verdict = static_cast<int>(verdicts[x]);
+    out[x] = (verdict & 1) != 0 ? 255 : 0;
+    if ((verdict & 2) != 0) out[x] = rule.Exact(in[x], IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x])) ? 255 : 0;
+  }
 }
 
 // A row of a rule with a root: by the doubles, then exactly where they
 // cannot settle it. The first loop has no branches, for the vectoriser.
+template <class Rule, bool kSpreadInDoubles>
+void DecideRowBy(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out,
+                 std::vector<double> &verdictRow) {
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  double *verdicts = verdictRow.data();
+  for (int x = 0; x < width; ++x) {
+    const double spread = kSpreadInDoubles
+                              ? n[x] * q[x] - s[x] * s[x]
+                              : static_cast<double>(SpreadOf(IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x])));
+    double left, right;
+    rule.Sides(in[x], n[x], s[x], q[x], spread, left, right);
+    verdicts[x] = (left - right > 0 ? kSet : 0) + (Settled(left, right) ? 0 : kUnsettled);
+  }
+  SettleRow(rule, in, sums, width, out, verdicts);
+}
+
 template <class Rule>
-void DecideRow(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out,
-               std::vector<std::uint8_t> &unsettled) {
-  const std::int64_t *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+void DecideRow(const Rule &rule, int window, const std::uint8_t *in, const CWindowSums &sums, int width,
+               std::uint8_t *out, std::vector<double> &verdicts) {
+  if (window <= kLargestDoubleSpreadWindow) {
+    DecideRowBy<Rule, true>(rule, in, sums, width, out, verdicts);
+  } else {
+    DecideRowBy<Rule, false>(rule, in, sums, width, out, verdicts);
+  }
+}
+
+// Wolf-Jolion's row: its sides come from 64-bit integers.
+void DecideRow(const CWolfRule &rule, int, const std::uint8_t *in, const CWindowSums &sums, int width,
+               std::uint8_t *out, std::vector<double> &verdicts) {
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
   for (int x = 0; x < width; ++x) {
     double left, right;
-    rule.Sides(in[x], n[x], s[x], q[x], left, right);
-    out[x] = left - right > 0 ? 255 : 0;
-    unsettled[x] = !Settled(left, right);
+    rule.Sides(in[x], IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x]), left, right);
+    verdicts[x] = (left - right > 0 ? kSet : 0) + (Settled(left, right) ? 0 : kUnsettled);
   }
-  for (int x = 0; x < width; ++x) {
-    if (unsettled[x]) out[x] = rule.Exact(in[x], n[x], s[x], q[x]) ? 255 : 0;
-  }
+  SettleRow(rule, in, sums, width, out, verdicts.data());
 }
 
 // A row of a rule that is exact as it stands.
 template <class Rule>
 void DecideExactRow(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out) {
-  const std::int64_t *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
-  for (int x = 0; x < width; ++x) out[x] = rule.Exact(in[x], n[x], s[x], q[x]) ? 255 : 0;
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  for (int x = 0; x < width; ++x)
+    out[x] = rule.Exact(in[x], IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x])) ? 255 : 0;
 }
 
 // Mean-C's rounded mean by one multiplication (see CMeanRule).
 void DecideMeanRow(const CMeanRule &rule, const std::uint8_t *in, const CWindowSums &sums, int width,
                    std::uint8_t *out) {
-  const std::int64_t *n = sums.Counts(), *s = sums.Sums();
-  const double inverse = 1.0 / static_cast<double>(2 * n[0]);
-  const std::int64_t limit = -rule.offset;
+  const double *n = sums.Counts(), *s = sums.Sums();
+  const double inverse = 1.0 / (2 * n[0]);
+  const int limit = static_cast<int>(-rule.offset);
   for (int x = 0; x < width; ++x) {
     // Truncation is the floor here: the quotient is positive.
-    const std::int64_t mean = static_cast<std::int64_t>(static_cast<double>(2 * s[x] + n[x]) * inverse);
+    const int mean = static_cast<int>((2 * s[x] + n[x]) * inverse);
     out[x] = in[x] - mean > limit ? 255 : 0;
   }
 }
@@ -76,7 +123,7 @@ void DecideMeanRow(const CMeanRule &rule, const std::uint8_t *in, const CWindowS
 template <class Rule>
 void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, WindowBorder border, const Rule &rule) {
   CWindowSums sums(input, radius, border);
-  std::vector<std::uint8_t> unsettled(static_cast<std::size_t>(input.width));
+  std::vector<double> verdicts(static_cast<std::size_t>(input.width));
   for (int y = 0; y < input.height; ++y) {
     const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
     sums.NextRow(y);
@@ -85,7 +132,7 @@ void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, Wind
     } else if constexpr (std::is_same_v<Rule, CBradleyRule> || std::is_same_v<Rule, CPhansalkarRule>) {
       DecideExactRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
     } else {
-      DecideRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset, unsettled);
+      DecideRow(rule, 2 * radius + 1, input.pixels + offset, sums, input.width, output.pixels + offset, verdicts);
     }
   }
 }
@@ -103,8 +150,8 @@ CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
   for (int y = 0; y < input.height; ++y) {
     sums.NextRow(y);
     for (int x = 0; x < input.width; ++x) {
-      const std::int64_t n = sums.Counts()[x];
-      const std::int64_t spread = SpreadOf(n, sums.Sums()[x], sums.Squares()[x]);
+      const std::int64_t n = IntegerOf(sums.Counts()[x]);
+      const std::int64_t spread = SpreadOf(n, IntegerOf(sums.Sums()[x]), IntegerOf(sums.Squares()[x]));
       const double relative = static_cast<double>(spread) / (static_cast<double>(n) * static_cast<double>(n));
       if (relative < widest * (1 - 1e-9)) continue;
       // spread / n^2 > widestSpread / widestN^2, exactly.

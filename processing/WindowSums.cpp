@@ -1,8 +1,20 @@
 #include "kivo/processing/WindowSums.h"
 
+#include <cstring>
+
 namespace {
 
 int Clamped(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
+
+// A non-negative integer below 2^52 as a double, by its bits: the
+// vectoriser has no 64-bit conversion on every target, but takes this.
+double DoubleOf(std::int64_t value) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  const std::uint64_t bits = static_cast<std::uint64_t>(value) | 0x4330000000000000u;
+  double shifted;
+  std::memcpy(&shifted, &bits, sizeof shifted);
+  return shifted - kTwo52;
+}
 
 }  // namespace
 
@@ -42,7 +54,7 @@ void CWindowSums::AddRow(int y, bool add) {
 // column sums: the windows inside the row by one subtraction each (a loop
 // for the vectoriser), those that reach past its ends apart; repeated
 // borders add the edge columns once per column outside the image.
-void CWindowSums::AlongTheRow(const std::vector<std::uint32_t> &columns, std::vector<std::int64_t> &out) {
+void CWindowSums::AlongTheRow(const std::vector<std::uint32_t> &columns, std::vector<double> &out) {
   const int width = grey.width, r = radius;
   std::int64_t running = 0;
   for (int x = 0; x < width; ++x) {
@@ -51,8 +63,8 @@ void CWindowSums::AlongTheRow(const std::vector<std::uint32_t> &columns, std::ve
   }
   const int innerFirst = r < width ? r : width, innerEnd = width - r > innerFirst ? width - r : innerFirst;
   const std::int64_t *high = prefix.data() + 2 * r + 1, *low = prefix.data();
-  std::int64_t *target = out.data();
-  for (int x = innerFirst; x < innerEnd; ++x) target[x] = high[x - r] - low[x - r];
+  double *target = out.data();
+  for (int x = innerFirst; x < innerEnd; ++x) target[x] = DoubleOf(high[x - r] - low[x - r]);
   const auto atEdge = [&](int x) {
     const int first = x - r, last = x + r;
     std::int64_t sum = prefix[(last < width - 1 ? last : width - 1) + 1] - prefix[first > 0 ? first : 0];
@@ -60,7 +72,7 @@ void CWindowSums::AlongTheRow(const std::vector<std::uint32_t> &columns, std::ve
       if (first < 0) sum += std::int64_t{-first} * columns[0];
       if (last >= width) sum += std::int64_t{last - width + 1} * columns[width - 1];
     }
-    out[x] = sum;
+    out[x] = DoubleOf(sum);
   };
   for (int x = 0; x < innerFirst; ++x) atEdge(x);
   for (int x = innerEnd; x < width; ++x) atEdge(x);
@@ -96,5 +108,5 @@ void CWindowSums::NextRow(int y) {
   // The counts change only within radius of the row's ends.
   if (rows == countedRows) return;
   countedRows = rows;
-  for (int x = 0; x < width; ++x) counts[x] = repeated ? side * side : rows * columnsAt(x);
+  for (int x = 0; x < width; ++x) counts[x] = DoubleOf(repeated ? side * side : rows * columnsAt(x));
 }

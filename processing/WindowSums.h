@@ -18,22 +18,23 @@ class CWindowSums {
  public:
   CWindowSums(const CRasterImage &grey, int radius, WindowBorder border);
 
-  // Moves to row y (0, then each next row in turn) and fills n, s and q with
-  // the pixel count, sum and sum of squares of each window of the row.
+  // Moves to row y (0, then each next row in turn) and fills the pixel
+  // count, sum and sum of squares of each window of the row: integers below
+  // 2^52, held exactly in doubles, which the rules' fast paths work in.
   void NextRow(int y);
-  const std::int64_t *Counts() const { return counts.data(); }
-  const std::int64_t *Sums() const { return sums.data(); }
-  const std::int64_t *Squares() const { return squares.data(); }
+  const double *Counts() const { return counts.data(); }
+  const double *Sums() const { return sums.data(); }
+  const double *Squares() const { return squares.data(); }
 
  private:
   void AddRow(int y, bool add);
-  void AlongTheRow(const std::vector<std::uint32_t> &columns, std::vector<std::int64_t> &out);
+  void AlongTheRow(const std::vector<std::uint32_t> &columns, std::vector<double> &out);
 
   const CRasterImage &grey;
   int radius;
   WindowBorder border;
   std::vector<std::uint32_t> columnSums, columnSquares;
   std::vector<std::int64_t> prefix;
-  std::vector<std::int64_t> counts, sums, squares;
+  std::vector<double> counts, sums, squares;
   std::int64_t countedRows = -1;  // the row count the counts were made for
 };
