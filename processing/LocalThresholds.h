@@ -30,7 +30,7 @@
 // their signs, in 256-bit products where needed), so the result is exact.
 // Phansalkar's exponential is evaluated in one fixed order of double
 // operations with an exponential of the toolkit's own. The running sums cost
-// the same for every w, and their extra memory is some 41 bytes per column
+// the same for every w, and their extra memory is some 48 bytes per column
 // of the image, not whole-image tables; Bernsen's queues hold up to w row
 // numbers per column. In place, the result goes through a temporary image.
 
