@@ -31,8 +31,8 @@
 // Phansalkar's exponential is evaluated in one fixed order of double
 // operations with an exponential of the toolkit's own. The running sums cost
 // the same for every w, and their extra memory is some 48 bytes per column
-// of the image, not whole-image tables; Bernsen's queues hold up to w row
-// numbers per column. In place, the result goes through a temporary image.
+// of the image, not whole-image tables; Bernsen's two queues per column
+// have room for w row numbers each. In place, the result goes through a temporary image.
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // Bernsen's local threshold: the smallest and largest value of each w x w
 // window (clipped at the borders) by monotone queues, first down each
 // column, then along each row, so that every pixel costs a constant number
-// of steps on average whatever w. The column queues hold row numbers: up to
-// w per column in the worst case (a column falling steadily).
+// of steps on average whatever w. Each column's two queues have room for w
+// row numbers: 8 w bytes a column.
 
 #include "kivo/image/RasterImage.h"
 
