@@ -86,20 +86,33 @@ CWolfImageValues WolfValues(const CRasterImage &grey, int r) {
   return values;
 }
 
+// The extremes of each clipped window by looking at every pixel: first the
+// extremes of each row's stretch of the window, then those of the column of
+// stretches.
 std::vector<std::uint8_t> Bernsen(const CRasterImage &grey, int r, int limit) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(grey.width) * grey.height);
-  for (int y = 0; y < grey.height; ++y) {
-    for (int x = 0; x < grey.width; ++x) {
+  const int width = grey.width, height = grey.height;
+  const auto index = [width](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
+  std::vector<int> rowLow(static_cast<std::size_t>(width) * height), rowHigh(rowLow.size());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       int lo = 255, hi = 0;
-      for (int j = std::max(0, y - r); j <= std::min(grey.height - 1, y + r); ++j) {
-        for (int i = std::max(0, x - r); i <= std::min(grey.width - 1, x + r); ++i) {
-          const int v = grey.pixels[static_cast<std::size_t>(j) * grey.width + i];
-          lo = std::min(lo, v);
-          hi = std::max(hi, v);
-        }
+      for (int i = std::max(0, x - r); i <= std::min(width - 1, x + r); ++i) {
+        lo = std::min<int>(lo, grey.pixels[index(i, y)]);
+        hi = std::max<int>(hi, grey.pixels[index(i, y)]);
       }
-      const std::size_t i = static_cast<std::size_t>(y) * grey.width + x;
-      out[i] = BernsenSets(grey.pixels[i], lo, hi, limit) ? 255 : 0;
+      rowLow[index(x, y)] = lo;
+      rowHigh[index(x, y)] = hi;
+    }
+  }
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int lo = 255, hi = 0;
+      for (int j = std::max(0, y - r); j <= std::min(height - 1, y + r); ++j) {
+        lo = std::min(lo, rowLow[index(x, j)]);
+        hi = std::max(hi, rowHigh[index(x, j)]);
+      }
+      out[index(x, y)] = BernsenSets(grey.pixels[index(x, y)], lo, hi, limit) ? 255 : 0;
     }
   }
   return out;

@@ -175,11 +175,7 @@ TEST(LocalThreshold, EqualsTheReferenceOnEveryPixel) {
     for (int round = 0; round < rounds; ++round) {
       const bool small = round % 2 == 0;
       const int width = Uniform(rng, 1, small ? 24 : 300), height = Uniform(rng, 1, small ? 24 : 300);
-      int window = 2 * Uniform(rng, 0, 150) + 1;
-      // The reference looks at every pixel of Bernsen's windows: keep it brief.
-      if (method == LocalMethod::eBernsen && !full) {
-        while (window > 1 && static_cast<double>(width) * height * window * window > 2e7) window = window / 2 | 1;
-      }
+      const int window = 2 * Uniform(rng, 0, 150) + 1;
       CRasterImage grey(width, height, eGray8);
       FillPicture(grey, rng);
       const LocalThresholdParameters p = RandomParameters(rng, method, window);
