@@ -28,11 +28,10 @@ bool ParametersAccepted(const LocalThresholdParameters &p) {
          p.phansalkarR > 0;
 }
 
-// Where the doubles cannot settle a pixel: their two sides closer than 1e-9
-// of their size (each side carries only a few roundings of 2^-53), or not
-// numbers at all. A zero right side is exact, and the sign of the left one
-// then decides.
-// Both tests are always made (no branch, for the vectoriser).
+// Whether the doubles settle a pixel: not where their two sides lie closer
+// than 1e-9 of their size (each side carries only a few roundings of
+// 2^-53). A zero right side is exact, and the sign of the left one then
+// decides. Both tests are always made: no branch, for the vectoriser.
 inline bool Settled(double left, double right) {
   return (right == 0) | (std::fabs(left - right) > 1e-9 * (std::fabs(left) + std::fabs(right)));
 }
