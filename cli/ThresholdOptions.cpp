@@ -39,6 +39,7 @@ constexpr NamedLocal kLocals[] = {
     {"bradley", "Bradley-Roth", LocalMethod::eBradley, {0, 1}},
     {"bernsen", "Bernsen", LocalMethod::eBernsen, {0, 1}},
     {"phansalkar", "Phansalkar", LocalMethod::ePhansalkar, {0, 1}},
+    {"gaussian", "Gaussian-C", LocalMethod::eGaussian, {0, 1}},
 };
 
 const NamedLocal *LocalNamed(const std::string &name) {
@@ -136,12 +137,12 @@ std::string ResolveLocal(const RawThresholdOptions &raw, const NamedLocal &local
 }  // namespace
 
 CLI::Option *DeclareThresholdOptions(CLI::App &app, RawThresholdOptions &raw) {
-  auto *local =
-      app.add_option("--local", raw.local,
-                     "A threshold from each pixel's window instead of one level: mean (Mean-C),\n"
-                     "niblack, sauvola, wolf (Wolf-Jolion), nick, bradley (Bradley-Roth), bernsen\n"
-                     "or phansalkar. Pixels above the threshold become white")
-          ->check(CLI::IsMember({"mean", "niblack", "sauvola", "wolf", "nick", "bradley", "bernsen", "phansalkar"}));
+  auto *local = app.add_option("--local", raw.local,
+                               "A threshold from each pixel's window instead of one level: mean (Mean-C),\n"
+                               "gaussian (Gaussian-C), niblack, sauvola, wolf (Wolf-Jolion), nick, bradley\n"
+                               "(Bradley-Roth), bernsen or phansalkar. Pixels above the threshold become white")
+                    ->check(CLI::IsMember({"mean", "gaussian", "niblack", "sauvola", "wolf", "nick", "bradley",
+                                           "bernsen", "phansalkar"}));
   app.add_option("--window", raw.window, "Odd side of the square window, 1..1023 (default 25)")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
@@ -153,7 +154,7 @@ CLI::Option *DeclareThresholdOptions(CLI::App &app, RawThresholdOptions &raw) {
                  "k of niblack (default -0.2), sauvola (0.2), wolf (0.5), nick (-0.1),\n"
                  "phansalkar (0.25)");
   app.add_option("--r", raw.r, "R of sauvola, in grey levels (default 128); of phansalkar, 0..1 (0.5)");
-  app.add_option("--c", raw.c, "C of mean: the threshold is the rounded mean less ceil(C) (default 10)");
+  app.add_option("--c", raw.c, "C of mean and gaussian: the threshold is the rounded mean less ceil(C) (default 10)");
   app.add_option("--t", raw.t, "t of bradley: the threshold is the mean less t percent (default 15)");
   app.add_option("--contrast", raw.contrast, "Contrast limit L of bernsen, 0..255 (default 15)")
       ->check(CLI::Range(0, 255));
@@ -181,10 +182,11 @@ std::string ResolveThreshold(const std::string &threshold, const RawThresholdOpt
   const Parameter parameters[] = {
       {"--window",
        window,
-       {M::eMean, M::eNiblack, M::eSauvola, M::eWolf, M::eNick, M::eBradley, M::eBernsen, M::ePhansalkar}},
+       {M::eMean, M::eGaussian, M::eNiblack, M::eSauvola, M::eWolf, M::eNick, M::eBradley, M::eBernsen,
+        M::ePhansalkar}},
       {"--k", raw.k, {M::eNiblack, M::eSauvola, M::eWolf, M::eNick, M::ePhansalkar}},
       {"--r", raw.r, {M::eSauvola, M::ePhansalkar}},
-      {"--c", raw.c, {M::eMean}},
+      {"--c", raw.c, {M::eMean, M::eGaussian}},
       {"--t", raw.t, {M::eBradley}},
       {"--contrast", contrast, {M::eBernsen}},
       {"--p", raw.p, {M::ePhansalkar}},
@@ -218,6 +220,7 @@ std::string DescribeThreshold(const BinarizeSettings &settings, int level) {
     std::string text = std::string(named->title) + ", window " + std::to_string(p.window);
     switch (p.method) {
       case LocalMethod::eMean:
+      case LocalMethod::eGaussian:
         return text + ", C " + Decimal(p.c);
       case LocalMethod::eSauvola:
         return text + ", k " + Decimal(p.k) + ", R " + Decimal(p.r);

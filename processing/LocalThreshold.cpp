@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "kivo/processing/GaussianMean.h"
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/LocalRules.h"
@@ -185,6 +186,8 @@ void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThr
                        CPhansalkarRule{p.phansalkarK, p.phansalkarP, p.phansalkarQ, p.phansalkarR});
     case LocalMethod::eBernsen:
       return ApplyBernsen(input, output, radius, p.contrastLimit);
+    case LocalMethod::eGaussian:
+      return ApplyGaussianMean(input, output, p.window, CeilingOf(p.c));
   }
 }
 

@@ -12,6 +12,8 @@
 //
 //   Mean-C       T = round(m) - ceil(C), compared as integers (round as
 //                OpenCV's 8-bit box filter rounds)
+//   Gaussian-C   T = g - ceil(C), g the window's Gaussian mean in OpenCV's
+//                fixed point (GaussianTaps.h, GaussianMean.h)
 //   Niblack      T = m + k s
 //   Sauvola      T = m (1 + k (s / R - 1))
 //   Wolf-Jolion  T = (1 - k) m + k M + k (s / Smax) (m - M), M the image's
@@ -38,7 +40,7 @@
 
 #include "kivo/image/RasterImage.h"
 
-enum class LocalMethod { eMean, eNiblack, eSauvola, eWolf, eNick, eBradley, eBernsen, ePhansalkar };
+enum class LocalMethod { eMean, eNiblack, eSauvola, eWolf, eNick, eBradley, eBernsen, ePhansalkar, eGaussian };
 
 // numerator / denominator, denominator > 0.
 struct CRational {

@@ -98,6 +98,11 @@ const LocalThresholdParameters kSauvola15 = [] {
   p.r = {100, 1};
   return p;
 }();
+const LocalThresholdParameters kGaussian11 = [] {
+  LocalThresholdParameters p = LocalOf(LocalMethod::eGaussian, 11, {0, 1});
+  p.c = {4, 1};
+  return p;
+}();
 const LocalThresholdParameters kNiblackDefaults = LocalOf(LocalMethod::eNiblack, 25, {-2, 10});
 const LocalThresholdParameters kPhansalkar9 = [] {
   LocalThresholdParameters p = LocalOf(LocalMethod::ePhansalkar, 9, {0, 1});
@@ -201,6 +206,11 @@ const CommandCase kCases[] = {
      0,
      "\\(Phansalkar, window 9, k 0.25, R 0.5, p 3, q 8.5\\)",
      {{"grey_bin.pgm", "grey.pgm", {0, false, 3, false, {}, kPhansalkar9}}}},
+    {"GaussianC",
+     {"--output-dir", "OUT", "--local", "gaussian", "--window", "11", "--c", "4", "-v", "IN/scene.bmp"},
+     0,
+     "\\(Gaussian-C, window 11, C 4\\)",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 3, false, {}, kGaussian11}}}},
     {"PngAndJpegInputs",
      {"--output-dir", "OUT", "IN/scene.png", "IN/scene-grey.png", "IN/scene-16bit.png", "IN/scene-palette.png",
       "IN/scene-alpha.png", "IN/scene-interlaced.png", "IN/scene-jpeg.jpg", "IN/scene-grey-jpeg.jpg"},

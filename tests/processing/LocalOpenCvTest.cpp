@@ -1,14 +1,18 @@
-// The local thresholds against OpenCV's on the same grey images. Mean-C is
-// OpenCV's adaptiveThreshold with ADAPTIVE_THRESH_MEAN_C and must equal it on
-// every pixel.
+// Mean-C and Gaussian-C against OpenCV's adaptiveThreshold with
+// ADAPTIVE_THRESH_MEAN_C and ADAPTIVE_THRESH_GAUSSIAN_C on the same grey
+// images.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <opencv2/imgproc.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "kivo/processing/GaussianTaps.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/LocalThresholds.h"
 #include "tests/support/RandomImages.h"
@@ -33,8 +37,12 @@ int DifferingPixels(const CRasterImage &ours, const cv::Mat &theirs) {
   return cv::countNonZero(mat != theirs);
 }
 
-TEST(LocalThresholdAgainstOpenCv, MeanCEqualsAdaptiveThresholdOnEveryPixel) {
+// Mean-C on every pixel; Gaussian-C on every pixel whose Gaussian mean
+// lies farther than 1e-3 from a half grey level, where OpenCV's single
+// precision cannot round it the other way (the others are counted).
+void ExpectAdaptiveThreshold(LocalMethod method, int openCvMethod) {
   std::mt19937 rng(12);
+  long long nearHalf = 0, compared = 0;
   for (int round = 0; round < 300; ++round) {
     const int width = Uniform(rng, 1, round % 3 == 0 ? 300 : 40), height = Uniform(rng, 1, round % 3 == 0 ? 300 : 40);
     const int window = 2 * Uniform(rng, 1, round % 5 == 0 ? 150 : 20) + 1;
@@ -45,18 +53,47 @@ TEST(LocalThresholdAgainstOpenCv, MeanCEqualsAdaptiveThresholdOnEveryPixel) {
       kivotest::FillRandom(grey, rng);
     }
     LocalThresholdParameters p;
-    p.method = LocalMethod::eMean;
+    p.method = method;
     p.window = window;
     p.c = {Uniform(rng, -40, 40), Uniform(rng, 1, 4)};
     CRasterImage ours(width, height, eGray8);
     ImageProcessor::LocalThreshold(grey, ours, p);
     const cv::Mat source(height, width, CV_8UC1, grey.pixels);
     cv::Mat theirs;
-    cv::adaptiveThreshold(source, theirs, 255, cv::ADAPTIVE_THRESH_MEAN_C, cv::THRESH_BINARY, window,
+    cv::adaptiveThreshold(source, theirs, 255, openCvMethod, cv::THRESH_BINARY, window,
                           static_cast<double>(p.c.numerator) / p.c.denominator);
-    ASSERT_EQ(DifferingPixels(ours, theirs), 0)
-        << width << "x" << height << ", window " << window << ", C " << p.c.numerator << "/" << p.c.denominator;
+    const std::string what =
+        std::to_string(width) + "x" + std::to_string(height) + ", window " + std::to_string(window);
+    if (method == LocalMethod::eMean) {
+      ASSERT_EQ(DifferingPixels(ours, theirs), 0) << what;
+      continue;
+    }
+    const std::vector<float> single = GaussianTapsOf(window);
+    const cv::Mat taps = cv::Mat(std::vector<double>(single.begin(), single.end())).clone();
+    cv::Mat mean;
+    cv::sepFilter2D(source, mean, CV_64F, taps, taps, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if ((ours.pixels[y * width + x] != 0) == (theirs.at<std::uint8_t>(y, x) != 0)) continue;
+        const double m = mean.at<double>(y, x);
+        ++nearHalf;
+        ASSERT_LT(std::fabs(m - std::floor(m) - 0.5), 1e-3) << what << " at " << x << "," << y << ": mean " << m;
+      }
+    }
+    compared += width * height;
   }
+  if (method == LocalMethod::eGaussian) {
+    std::printf("Gaussian-C: %lld of %lld pixels differ from OpenCV, each with its mean within 1e-3 of a half level\n",
+                nearHalf, compared);
+  }
+}
+
+TEST(LocalThresholdAgainstOpenCv, MeanCEqualsAdaptiveThresholdOnEveryPixel) {
+  ExpectAdaptiveThreshold(LocalMethod::eMean, cv::ADAPTIVE_THRESH_MEAN_C);
+}
+
+TEST(LocalThresholdAgainstOpenCv, GaussianCEqualsAdaptiveThresholdButNearHalfLevels) {
+  ExpectAdaptiveThreshold(LocalMethod::eGaussian, cv::ADAPTIVE_THRESH_GAUSSIAN_C);
 }
 
 }  // namespace

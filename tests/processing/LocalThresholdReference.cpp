@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kivo/processing/GaussianMean.h"
+#include "kivo/processing/GaussianTaps.h"
 #include "kivo/processing/LocalRules.h"
 #include "kivo/processing/WindowExtremes.h"
 
@@ -118,6 +120,31 @@ std::vector<std::uint8_t> Bernsen(const CRasterImage &grey, int r, int limit) {
   return out;
 }
 
+// Gaussian-C pixel by pixel: for each row of the window, the taps along it,
+// then the taps down those row values, in the order the mean is defined in,
+// every pixel outside the image repeated from the border.
+std::vector<std::uint8_t> GaussianMean(const CRasterImage &grey, int window, std::int64_t offset) {
+  const int width = grey.width, height = grey.height, r = window / 2;
+  const std::vector<float> taps = GaussianTapsOf(window);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      double mean = 0;
+      for (int i = -r; i <= r; ++i) {
+        double row = 0;
+        for (int j = -r; j <= r; ++j) {
+          const int gx = std::clamp(x + j, 0, width - 1), gy = std::clamp(y + i, 0, height - 1);
+          row += static_cast<double>(taps[j + r]) * grey.pixels[static_cast<std::size_t>(gy) * width + gx];
+        }
+        mean += static_cast<double>(taps[i + r]) * row;
+      }
+      const std::size_t at = static_cast<std::size_t>(y) * width + x;
+      out[at] = GaussianMeanSets(grey.pixels[at], mean, offset) ? 255 : 0;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ReferenceLocalThreshold(const CRasterImage &grey, const LocalThresholdParameters &p) {
@@ -139,6 +166,8 @@ std::vector<std::uint8_t> ReferenceLocalThreshold(const CRasterImage &grey, cons
       return Apply(grey, r, false, CPhansalkarRule{p.phansalkarK, p.phansalkarP, p.phansalkarQ, p.phansalkarR});
     case LocalMethod::eBernsen:
       return Bernsen(grey, r, p.contrastLimit);
+    case LocalMethod::eGaussian:
+      return GaussianMean(grey, p.window, CeilingOf(p.c));
   }
   return {};
 }

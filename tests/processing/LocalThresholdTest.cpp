@@ -51,6 +51,12 @@ LocalThresholdParameters WithC(CRational c) {
   return p;
 }
 
+LocalThresholdParameters WithGaussianC(CRational c) {
+  LocalThresholdParameters p = With(LocalMethod::eGaussian, 3);
+  p.c = c;
+  return p;
+}
+
 std::vector<std::uint8_t> AllGreyValues() {
   std::vector<std::uint8_t> values(256);
   for (int v = 0; v < 256; ++v) values[v] = static_cast<std::uint8_t>(v);
@@ -97,6 +103,12 @@ const HandCase kHandCases[] = {
     {"mean C 5", 3, 1, {10, 20, 30}, WithC({5, 1}), {255, 255, 255}},
     // ceil(-1/2) = 0: the same as C = 0.
     {"mean C -0.5", 3, 1, {10, 20, 30}, WithC({-1, 2}), {0, 0, 255}},
+    // Taps 1/4 1/2 1/4, the border repeated, every row alike: g = 12.5 on
+    // the left, rounded half to even to 12, 20 in the middle, 27.5 -> 28 on
+    // the right.
+    {"gaussian C 0", 3, 1, {10, 20, 30}, WithGaussianC({0, 1}), {0, 0, 255}},
+    {"gaussian C 2", 3, 1, {10, 20, 30}, WithGaussianC({2, 1}), {0, 255, 255}},
+    {"gaussian C 3", 3, 1, {10, 20, 30}, WithGaussianC({3, 1}), {255, 255, 255}},
     // w = 1, s = 0: p/255 > m (0.75 + 2 e^(-10 m)) holds from m > ln(8)/10,
     // 53.03 grey levels: 54 is the first value set.
     {"phansalkar, every grey value alone", 256, 1, AllGreyValues(), With(LocalMethod::ePhansalkar, 1), SetFrom(54)},
@@ -114,9 +126,9 @@ TEST_P(LocalThresholdByHand, GivesTheWorkedResult) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocalThresholdByHand, ::testing::ValuesIn(kHandCases), kivotest::CaseName());
 
-constexpr LocalMethod kMethods[] = {LocalMethod::eMean,    LocalMethod::eNiblack,   LocalMethod::eSauvola,
-                                    LocalMethod::eWolf,    LocalMethod::eNick,      LocalMethod::eBradley,
-                                    LocalMethod::eBernsen, LocalMethod::ePhansalkar};
+constexpr LocalMethod kMethods[] = {LocalMethod::eMean,    LocalMethod::eNiblack,    LocalMethod::eSauvola,
+                                    LocalMethod::eWolf,    LocalMethod::eNick,       LocalMethod::eBradley,
+                                    LocalMethod::eBernsen, LocalMethod::ePhansalkar, LocalMethod::eGaussian};
 
 // Pictures with the features that reach the rules' edge cases: flat areas
 // (zero deviation, ties with the mean), noise, and strokes on a slope.
@@ -175,7 +187,13 @@ TEST(LocalThreshold, EqualsTheReferenceOnEveryPixel) {
     for (int round = 0; round < rounds; ++round) {
       const bool small = round % 2 == 0;
       const int width = Uniform(rng, 1, small ? 24 : 300), height = Uniform(rng, 1, small ? 24 : 300);
-      const int window = 2 * Uniform(rng, 0, 150) + 1;
+      int window = 2 * Uniform(rng, 0, 150) + 1;
+      // The reference takes every pixel of Gaussian-C's windows: keep it brief.
+      if (method == LocalMethod::eGaussian) {
+        while (window > 1 && static_cast<double>(width) * height * window * window > (full ? 4e8 : 2e7)) {
+          window = window / 2 | 1;
+        }
+      }
       CRasterImage grey(width, height, eGray8);
       FillPicture(grey, rng);
       const LocalThresholdParameters p = RandomParameters(rng, method, window);

@@ -64,7 +64,10 @@ int PrintLevels(int count, char **files) {
   return 0;
 }
 
-const char *const kLocalNames[] = {"mean", "niblack", "sauvola", "wolf", "nick", "bradley", "bernsen", "phansalkar"};
+// In the order of LocalMethod.
+const char *const kLocalNames[] = {"mean",    "niblack", "sauvola",    "wolf",    "nick",
+                                   "bradley", "bernsen", "phansalkar", "gaussian"};
+constexpr int kLocalCount = sizeof kLocalNames / sizeof kLocalNames[0];
 
 int WriteGrey(const char *file, const char *out) {
   const std::unique_ptr<CRasterImage> grey = LoadGrey(file);
@@ -74,8 +77,8 @@ int WriteGrey(const char *file, const char *out) {
 int WriteLocal(char **arguments) {
   LocalThresholdParameters p;
   int method = 0;
-  while (method < 8 && std::strcmp(kLocalNames[method], arguments[0]) != 0) ++method;
-  if (method == 8) return 2;
+  while (method < kLocalCount && std::strcmp(kLocalNames[method], arguments[0]) != 0) ++method;
+  if (method == kLocalCount) return 2;
   p.method = static_cast<LocalMethod>(method);
   p.window = std::atoi(arguments[1]);
   const CRational fraction = {std::atoi(arguments[2]), std::atoi(arguments[3])};
