@@ -92,6 +92,15 @@ TEST(LocalThresholdAgainstOpenCv, MeanCEqualsAdaptiveThresholdOnEveryPixel) {
   ExpectAdaptiveThreshold(LocalMethod::eMean, cv::ADAPTIVE_THRESH_MEAN_C);
 }
 
+TEST(LocalThresholdAgainstOpenCv, GaussianTapsAreGetGaussianKernels) {
+  for (int window = 1; window <= 301; window += 2) {
+    const cv::Mat theirs = cv::getGaussianKernel(window, 0, CV_32F);
+    const std::vector<float> ours = GaussianTapsOf(window);
+    ASSERT_EQ(static_cast<int>(ours.size()), window);
+    for (int i = 0; i < window; ++i) ASSERT_EQ(ours[i], theirs.at<float>(i)) << "window " << window << ", tap " << i;
+  }
+}
+
 TEST(LocalThresholdAgainstOpenCv, GaussianCEqualsAdaptiveThresholdButNearHalfLevels) {
   ExpectAdaptiveThreshold(LocalMethod::eGaussian, cv::ADAPTIVE_THRESH_GAUSSIAN_C);
 }
