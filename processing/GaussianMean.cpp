@@ -9,14 +9,19 @@ namespace {
 
 int Clamped(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
 
-// The taps along row y, for every column.
-void FilterRow(const CRasterImage &input, int y, const std::vector<double> &taps, double *out) {
-  const int width = input.width, radius = static_cast<int>(taps.size()) / 2;
+// The taps along row y, for every column: tap by tap over the whole row
+// (each column's sum still adds its terms in tap order), from a copy of the
+// row with its border pixels repeated, so that the loops have no branches.
+void FilterRow(const CRasterImage &input, int y, const std::vector<double> &taps, std::vector<double> &padded,
+               double *out) {
+  const int width = input.width, window = static_cast<int>(taps.size()), radius = window / 2;
   const std::uint8_t *row = input.pixels + static_cast<std::size_t>(y) * width;
-  for (int x = 0; x < width; ++x) {
-    double sum = 0;
-    for (int j = 0; j < static_cast<int>(taps.size()); ++j) sum += taps[j] * row[Clamped(x - radius + j, width)];
-    out[x] = sum;
+  for (int k = 0; k < width + 2 * radius; ++k) padded[k] = row[Clamped(k - radius, width)];
+  for (int x = 0; x < width; ++x) out[x] = 0;
+  for (int j = 0; j < window; ++j) {
+    const double tap = taps[j];
+    const double *source = padded.data() + j;
+    for (int x = 0; x < width; ++x) out[x] += tap * source[x];
   }
 }
 
@@ -35,21 +40,24 @@ void ApplyGaussianMean(const CRasterImage &input, CRasterImage &output, int wind
   const auto slot = [&](int row) { return ring.data() + static_cast<std::size_t>(row % window) * width; };
   std::vector<int> held(static_cast<std::size_t>(window), -1);  // the row each slot holds
   std::vector<const double *> rows(static_cast<std::size_t>(window));
+  std::vector<double> padded(static_cast<std::size_t>(width) + 2 * radius), means(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     for (int i = 0; i < window; ++i) {
       const int row = Clamped(y - radius + i, height);
       if (held[row % window] != row) {
-        FilterRow(input, row, taps, slot(row));
+        FilterRow(input, row, taps, padded, slot(row));
         held[row % window] = row;
       }
     }
     for (int i = 0; i < window; ++i) rows[i] = slot(Clamped(y - radius + i, height));
     const std::uint8_t *in = input.pixels + static_cast<std::size_t>(y) * width;
     std::uint8_t *out = output.pixels + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      double mean = 0;
-      for (int i = 0; i < window; ++i) mean += taps[i] * rows[i][x];
-      out[x] = GaussianMeanSets(in[x], mean, offset) ? 255 : 0;
+    for (int x = 0; x < width; ++x) means[x] = 0;
+    for (int i = 0; i < window; ++i) {
+      const double tap = taps[i];
+      const double *filtered = rows[i];
+      for (int x = 0; x < width; ++x) means[x] += tap * filtered[x];
     }
+    for (int x = 0; x < width; ++x) out[x] = GaussianMeanSets(in[x], means[x], offset) ? 255 : 0;
   }
 }

@@ -5,7 +5,7 @@
 // pixel is set when p - g > -ceil(C). OpenCV's adaptiveThreshold takes the
 // same mean in single precision: the two agree on every pixel but those
 // whose mean lies within its rounding of a half grey level. The cost grows
-// with w; the extra memory is w rows of doubles.
+// with w; the extra memory is w + 2 rows of doubles.
 
 #include <cstdint>
 
