@@ -8,12 +8,15 @@
 // the window inside the image, S their sum and Q the sum of their squares;
 // the mean is m = S / n and the deviation s = sqrt(nQ - S^2) / n. Mean-C and
 // Gaussian-C instead repeat the border pixels outwards (n = w^2 everywhere),
-// as OpenCV's adaptiveThreshold does, so that they equal it on every pixel.
+// as OpenCV's adaptiveThreshold does, to agree with it: Mean-C on every
+// pixel, Gaussian-C on every pixel whose mean is not within single
+// precision's reach of a half grey level.
 //
 //   Mean-C       T = round(m) - ceil(C), compared as integers (round as
 //                OpenCV's 8-bit box filter rounds)
-//   Gaussian-C   T = g - ceil(C), g the window's Gaussian mean in OpenCV's
-//                fixed point (GaussianTaps.h, GaussianMean.h)
+//   Gaussian-C   T = round(g) - ceil(C), g the window's Gaussian mean with
+//                OpenCV's kernel for w, in doubles (GaussianTaps.h,
+//                GaussianMean.h); its cost grows with w
 //   Niblack      T = m + k s
 //   Sauvola      T = m (1 + k (s / R - 1))
 //   Wolf-Jolion  T = (1 - k) m + k M + k (s / Smax) (m - M), M the image's
@@ -28,13 +31,15 @@
 //   Phansalkar   on values scaled to 0..1: T = m (1 + p e^(-q m) + k (s / R - 1))
 //
 // k, R (Sauvola), C and t are exact rationals: every comparison but
-// Phansalkar's is rearranged into integers (64-bit window sums, squared with
+// Phansalkar's and Gaussian-C's is rearranged into integers (64-bit window sums, squared with
 // their signs, in 256-bit products where needed), so the result is exact.
-// Phansalkar's exponential is evaluated in one fixed order of double
-// operations with an exponential of the toolkit's own. The running sums cost
+// Phansalkar's rule and Gaussian-C's mean are evaluated in one fixed order
+// of double operations (with an exponential of the toolkit's own), the same
+// on every platform. The running sums cost
 // the same for every w, and their extra memory is some 48 bytes per column
 // of the image, not whole-image tables; Bernsen's two queues per column
-// have room for w row numbers each. In place, the result goes through a temporary image.
+// have room for w row numbers each. In place, the result goes through a
+// temporary image.
 
 #include <cstdint>
 
@@ -53,7 +58,7 @@ struct LocalThresholdParameters {
   int window = 25;            // w, odd, 1 or more
   CRational k = {2, 10};      // Niblack, Sauvola, Wolf, NICK
   CRational r = {128, 1};     // Sauvola's R, in grey levels
-  CRational c = {10, 1};      // Mean-C's C
+  CRational c = {10, 1};      // Mean-C's and Gaussian-C's C
   CRational t = {15, 1};      // Bradley-Roth's t, percent
   int contrastLimit = 15;     // Bernsen's L
   double phansalkarK = 0.25;  // Phansalkar's k, p, q and R (0..1 scale)
@@ -66,8 +71,9 @@ namespace ImageProcessor {
 
 // Binarizes input into output (both grey, equal sizes; in place allowed).
 // Mismatched images print "error: input and output image do not match for
-// ImageProcessor::LocalThreshold"; an even or non-positive window, or a
-// denominator or R that is not positive, prints "error: parameters are not
+// ImageProcessor::LocalThreshold"; a window that is even, not positive or
+// above 1023, a fraction whose parts exceed a million, or a denominator or
+// R that is not positive, prints "error: parameters are not
 // valid for ImageProcessor::LocalThreshold"; output is then unchanged.
 void LocalThreshold(const CRasterImage &input, CRasterImage &output, const LocalThresholdParameters &parameters);
 
