@@ -16,6 +16,7 @@ from . import _kivo
 from ._binarize import binarize
 from ._kivo import (
     __version__,
+    automatic_level,
     close,
     despeckle,
     dilate,
@@ -30,9 +31,11 @@ from ._kivo import (
     to_grey,
     write,
 )
+from ._thresholds import local_threshold
 
 __all__ = [
     "__version__",
+    "automatic_level",
     "binarize",
     "close",
     "despeckle",
@@ -40,6 +43,7 @@ __all__ = [
     "erode",
     "evaluate",
     "load",
+    "local_threshold",
     "opening",
     "otsu_threshold",
     "plugin_loaded",

@@ -17,9 +17,23 @@ def otsu_threshold(image: _Image, *, copy: bool = ...) -> int: ...
 def erode(image: _Image, size: int = ..., *, out: Optional[_Image] = ..., copy: bool = ...) -> _Image: ...
 def dilate(image: _Image, size: int = ..., *, out: Optional[_Image] = ..., copy: bool = ...) -> _Image: ...
 def opening(image: _Image, size: int = ..., *, out: Optional[_Image] = ..., copy: bool = ...) -> _Image: ...
+_LevelMethod = Literal["otsu", "triangle", "isodata", "li", "yen", "mean", "minimum"]
+
+def automatic_level(image: _Image, method: _LevelMethod = ..., *, copy: bool = ...) -> Optional[int]: ...
+def _local_threshold(
+    image: _Image,
+    method: int,
+    window: int,
+    krct: Sequence[Tuple[int, int]],
+    contrast: int,
+    phansalkar: Sequence[float],
+    out: Optional[_Image],
+    copy: bool,
+    /,
+) -> _Image: ...
 def _binarize(
     image: _Image,
-    threshold: Union[int, Literal["otsu"]],
+    threshold: Union[int, _LevelMethod],
     open_size: int,
     close_size: int,
     despeckle_area: int,

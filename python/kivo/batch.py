@@ -13,6 +13,7 @@ import subprocess
 from dataclasses import dataclass, field
 from typing import Any, Dict, Iterable, List, Optional, Sequence, Tuple, Union
 
+_LEVEL_METHODS = ("otsu", "triangle", "isodata", "li", "yen", "mean", "minimum")
 _FORMATS = ("pgm", "bmp", "ppm", "png", "png1", "pbm", "tiff")
 # The file ending of each format, where it is not the format's name.
 _ENDINGS = {"png1": "png", "tiff": "tif"}
@@ -61,8 +62,8 @@ def _in_range(value: int, name: str, low: int, high: int) -> None:
 
 def _command_options(threshold: Union[int, str], open_size: int, close_size: int, despeckle_area: int,
                      weighted_grey: bool, format: str, suffix: str, replace: bool) -> List[str]:
-    if isinstance(threshold, bool) or not (threshold == "otsu" or isinstance(threshold, int)):
-        raise TypeError(f"threshold must be an int or 'otsu', not {threshold!r}")
+    if isinstance(threshold, bool) or not (threshold in _LEVEL_METHODS or isinstance(threshold, int)):
+        raise TypeError(f"threshold must be an int or one of {', '.join(_LEVEL_METHODS)}, not {threshold!r}")
     if isinstance(threshold, int) and not 0 <= threshold <= 255:
         raise ValueError(f"threshold must be from 0 to 255, not {threshold}")
     _in_range(open_size, "open_size", 0, 10)
@@ -188,7 +189,9 @@ def binarize_files(paths: Iterable[Union[str, "os.PathLike[str]"]], output_dir: 
                    command: Optional[str] = None) -> Summary:
     """Binarizes image files as kivo-binarize --output-dir does, as tasks.
 
-    The options are the command's: threshold (0..255 or 'otsu', default 39),
+    The options are the command's: threshold (0..255, or an automatic
+    level's method: 'otsu', 'triangle', 'isodata', 'li', 'yen', 'mean',
+    'minimum'; default 39),
     open_size (--open, 0..10, default 3), close_size (--close, 0..99,
     default 0), despeckle_area (--despeckle, default 0), weighted_grey, format ('pgm',
     'bmp', 'ppm', 'png', 'png1' for 1-bit PNG, 'pbm' or 'tiff'), suffix, and what to do with an output that

@@ -63,8 +63,8 @@ ScanResolution ResolutionOf(const py::handle &resolution) {
   return {dpi, dpi};
 }
 
-py::object ReadFile(const py::handle &source, int page, bool strict, const py::handle &format,
-                    std::int64_t maxPixels, bool withMetadata) {
+py::object ReadFile(const py::handle &source, int page, bool strict, const py::handle &format, std::int64_t maxPixels,
+                    bool withMetadata) {
   if (page < 0) throw py::value_error("page must not be negative, not " + std::to_string(page));
   if (maxPixels < 1) throw py::value_error("max_pixels must be at least 1");
   const ReadOptions options{maxPixels, strict, page, FormatNamed(format, true)};

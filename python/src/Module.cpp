@@ -9,6 +9,7 @@
 #include "Files.h"
 #include "Messages.h"
 #include "Operations.h"
+#include "Thresholds.h"
 #include "Timing.h"
 #include "kivo/processing/PerformancePlugin.h"
 
@@ -30,6 +31,7 @@ PYBIND11_MODULE(_kivo, module) {
   module.doc() = "The Kivo toolkit's image operations on uint8 NumPy arrays.";
   module.attr("__version__") = KIVO_VERSION;
   kivo_python::AddOperations(module);
+  kivo_python::AddThresholds(module);
   kivo_python::AddFiles(module);
   kivo_python::AddCodecs(module);
   kivo_python::AddEvaluation(module);

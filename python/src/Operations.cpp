@@ -1,9 +1,11 @@
 #include "Operations.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ArrayImage.h"
+#include "Thresholds.h"
 #include "kivo/processing/BinarizePipeline.h"
 #include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
@@ -101,39 +103,42 @@ py::array Opening(const py::handle &image, int size, const py::handle &out, bool
   return images.output.array;
 }
 
-// The threshold argument of binarize: a level, or "otsu" for Otsu's level.
+// The threshold argument of binarize: a level, or an automatic method's.
 struct LevelChoice {
-  bool otsu = false;
+  std::optional<GlobalLevelMethod> method;
   int level = 0;
 };
 
 LevelChoice ChooseLevel(const py::handle &threshold) {
   if (py::isinstance<py::str>(threshold)) {
-    if (threshold.cast<std::string>() == "otsu") return {true, 0};
-    throw py::value_error("threshold must be a level from 0 to 255 or 'otsu', not '" + threshold.cast<std::string>() +
-                          "'");
+    const std::string name = threshold.cast<std::string>();
+    if (const std::optional<GlobalLevelMethod> method = LevelMethodNamed(name)) return {method, 0};
+    throw py::value_error(
+        "threshold must be a level from 0 to 255 or otsu, triangle, isodata, li, yen, mean or "
+        "minimum, not '" +
+        name + "'");
   }
   if (!py::isinstance<py::int_>(threshold) || py::isinstance<py::bool_>(threshold)) {
-    throw py::type_error("threshold must be an int or 'otsu', not " +
+    throw py::type_error("threshold must be an int or a method's name, not " +
                          std::string(py::str(py::type::handle_of(threshold).attr("__name__"))));
   }
   const long long level = threshold.cast<long long>();
   if (level < 0 || level > 255) {
     throw py::value_error("threshold must be from 0 to 255, not " + std::to_string(level));
   }
-  return {false, static_cast<int>(level)};
+  return {std::nullopt, static_cast<int>(level)};
 }
 
-// The level of binarize's threshold for the grey of input: Otsu's level is
-// that of the grey image, converted into the scratch image first for colour.
-const CRasterImage &GreyForOtsu(const CRasterImage &input, bool weightedGrey, int &level) {
+// The level of an automatic method for the grey of input: that of the grey
+// image, converted into the scratch image first for colour.
+const CRasterImage &GreyForLevel(const CRasterImage &input, bool weightedGrey, GlobalLevelMethod method, int &level) {
   if (input.type == eGray8) {
-    level = ImageProcessor::OtsuThreshold(input);
+    level = ImageProcessor::AutomaticLevel(input, method);
     return input;
   }
   CRasterImage &grey = ScratchGrey(input.width, input.height);
   ImageProcessor::ConvertImage(input, grey, !weightedGrey);
-  level = ImageProcessor::OtsuThreshold(grey);
+  level = ImageProcessor::AutomaticLevel(grey, method);
   return grey;
 }
 
@@ -162,7 +167,10 @@ py::array Binarize(const py::handle &image, const py::handle &threshold, const C
   py::gil_scoped_release released;
   // Sizes 0 and 1 are no opening, as on the command line and in the pipeline.
   ImageProcessor::BinarizePipelineSettings settings{!weightedGrey, choice.level, cleanups.openSize, threads};
-  const CRasterImage &source = choice.otsu ? GreyForOtsu(*input.record, weightedGrey, settings.level) : *input.record;
+  const CRasterImage &source =
+      choice.method ? GreyForLevel(*input.record, weightedGrey, *choice.method, settings.level) : *input.record;
+  // A method without a level for this image: the command fails the file.
+  if (settings.level < 0) throw py::value_error("the threshold method gives no level for this image");
   CRasterImage &result = *output.record;
   ImageProcessor::RunBinarizePipeline(source, result, settings);
   if (cleanups.closeSize >= 2) ImageProcessor::Close(result, result, cleanups.closeSize);

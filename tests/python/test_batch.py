@@ -69,7 +69,7 @@ OPTION_SETS = [
     ({"close_size": 5, "despeckle_area": 30}, ["--close", "5", "--despeckle", "30"]),
     ({"format": "tiff"}, ["--format", "tiff"]),
     ({"format": "png1", "threshold": "otsu"}, ["--format", "png1", "--threshold", "otsu"]),
-    ({"format": "pbm"}, ["--format", "pbm"]),
+    ({"format": "pbm", "threshold": "triangle"}, ["--format", "pbm", "--threshold", "triangle"]),
 ]
 
 

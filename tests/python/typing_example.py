@@ -21,6 +21,11 @@ def clean(frame: npt.NDArray[np.uint8], level: int) -> npt.NDArray[np.uint8]:
     with open("page.tif", "rb") as file:
         kivo.write(kivo.read(file.read()) | scan, "page.png", bits=1, replace=False)
     print(info["page_count"])
+    chosen = kivo.automatic_level(kivo.to_grey(frame), "triangle")
+    local = kivo.local_threshold(kivo.to_grey(frame), "sauvola", window=31, k=0.3, r=128)
+    if chosen is not None and chosen < 256:
+        local &= kivo.threshold(kivo.to_grey(frame), chosen)
+    kivo.binarize(frame, "li", out=local)
     return kivo.erode(kivo.dilate(out), 2) | kivo.binarize(kivo.load("opened.pgm"), "otsu")
 
 
