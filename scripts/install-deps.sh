@@ -25,7 +25,7 @@ case "${1:-all}" in
       g++-mingw-w64-x86-64-posix wine64
       xvfb xauth xdotool imagemagick x11-utils openbox
       dpkg-dev file unzip
-      clang-format-14 parallel
+      clang-format-14 parallel gdb
       clang-14 libclang-rt-14-dev llvm-14
       libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev)
     ;;
