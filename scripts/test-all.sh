@@ -3,8 +3,9 @@
 # configuration with warnings as errors: native Linux, the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit and 64-bit
 # Windows builds under Wine on an Xvfb display; last the fuzz targets, a
-# minute each (KIVO_FUZZ_SECONDS), 64-bit and 32-bit. Installs what is missing
-# first (--no-install, or KIVO_SKIP_INSTALL=1, skips that check).
+# minute each (KIVO_FUZZ_SECONDS), 64-bit and 32-bit, side by side on the
+# processors. Installs what is missing first (--no-install, or
+# KIVO_SKIP_INSTALL=1, skips that check).
 # Single steps can be named: scripts/test-all.sh native win32 (or format, fuzz).
 # KIVO_JOBS sets the build's parallel jobs (default: every processor).
 # Each step prints its time in seconds, and the end (or a failure) a summary.
