@@ -6,22 +6,19 @@
 #include <thread>
 
 #include "kivo/cli/InputList.h"
+#include "kivo/cli/NumberParsing.h"
 #include "kivo/cli/OutputNames.h"
+#include "kivo/cli/OutputPlan.h"
 
 namespace {
 
 constexpr const char *kVersion = "kivo-binarize " KIVO_VERSION;
 constexpr int kUsageError = 2;
 
-// A whole decimal number from low to high, nothing else.
-bool ParseNumber(const std::string &text, int low, int high, int &value) {
-  if (text.empty() || text.size() > 4) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = 10 * value + (c - '0');
-  }
-  return value >= low && value <= high;
+// Refuses an empty value: "-o ''" would otherwise mean no -o at all.
+CLI::Validator NotEmpty(const std::string &what) {
+  return CLI::Validator(
+      [what](std::string &value) -> std::string { return value.empty() ? "empty " + what : std::string(); }, "");
 }
 
 int UsageError(const std::string &message) {
@@ -45,29 +42,36 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
       "with a square mask. Reads BMP, PGM, PPM, PNG and JPEG; writes PGM, BMP, PPM or PNG.");
   app.set_version_flag("--version", kVersion);
   app.add_option("INPUT", raw.inputs, "Image files to binarize");
-  auto *output = app.add_option("-o,--output", options.output, "Output file, for a single input");
+  auto *output =
+      app.add_option("-o,--output", options.output, "Output file, for a single input")->check(NotEmpty("file name"));
   auto *outputDir = app.add_option("--output-dir", options.outputDir,
                                    "Folder for the outputs (default: beside each input), named\n"
-                                   "<input stem><suffix>.<format>; created when missing");
+                                   "<input stem><suffix>.<format>; created when missing")
+                        ->check(NotEmpty("folder name"));
   output->excludes(outputDir);
-  app.add_option("--suffix", options.suffix, "Added to the input's stem in output names (default: _bin)");
-  app.add_option("--format", raw.format, "Output format: pgm (default), bmp, ppm or png (8-bit grey)")
-      ->check(CLI::IsMember({"pgm", "bmp", "ppm", "png"}));
+  app.add_option("--suffix", options.suffix, "Added to the input's stem in output names (default: _bin)")
+      ->check(CLI::Validator(
+          [](std::string &value) -> std::string {
+            return value.find_first_of("/\\") == std::string::npos ? std::string() : "no path separator allowed";
+          },
+          "TEXT"));
+  app.add_option("--format", raw.format, "Output format: pgm (default), bmp, ppm or png (8-bit grey), in any case")
+      ->transform(CLI::IsMember({"pgm", "bmp", "ppm", "png"}, CLI::ignore_case));
   app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
             int level = 0;
-            if (value == "otsu" || ParseNumber(value, 0, 255, level)) return {};
+            if (value == "otsu" || ParseDecimal(value, 0, 255, level)) return {};
             return "expected a number from 0 to 255 or otsu, not '" + value + "'";
           },
           "N|otsu"));
   app.add_option("--open", options.settings.openSize, "Mask size of the opening, 0..10 (default 3; 0 and 1: none)")
-      ->check(CLI::Range(0, 10));
+      ->check(DecimalIn(0, 10));
   app.add_flag("--weighted-grey", options.settings.weightedGrey,
                "Grey by the BT.601 weights instead of (R + 2G + B) / 4");
   app.add_option("--list", raw.list, "File with one input path per line; - reads standard input");
   app.add_option("--jobs", options.jobs, "Files processed in parallel (default: the number of cores)")
-      ->check(CLI::Range(1, 1024));
+      ->check(DecimalIn(1, 1024));
   app.add_option("--shard", raw.shard, "Process only the K-th of N slices of the inputs (by position)")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
@@ -85,7 +89,7 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
 // The checks that involve several options; a message, or empty when fine.
 std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   options.settings.otsu = raw.threshold == "otsu";
-  if (!options.settings.otsu) ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
+  if (!options.settings.otsu) ParseDecimal(raw.threshold, 0, 255, options.settings.threshold);
   options.existing =
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
   if (!raw.format.empty()) options.format = FormatOfName(raw.format);
@@ -112,7 +116,7 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   int k = 1, n = 1;
   ParseShard(raw.shard, k, n);
   options.inputs = ShardOf(options.allInputs, k, n);
-  return {};
+  return OutputClashes(options);
 }
 
 }  // namespace
