@@ -10,6 +10,8 @@
 #include "kivo/cli/BatchConsole.h"
 #include "kivo/cli/FileBinarizer.h"
 #include "kivo/cli/Interruption.h"
+#include "kivo/cli/MemoryBudget.h"
+#include "kivo/cli/MemoryGuardedFile.h"
 #include "kivo/cli/Terminal.h"
 
 namespace {
@@ -25,11 +27,12 @@ struct Tally {
 
 // Takes the next input until none is left; each file runs whole on this
 // thread, so the results do not depend on the number of threads.
-void Work(const BinarizeOptions &options, const std::unordered_set<std::string> &inputKeys, CBatchConsole &console,
-          Tally &tally) {
+void Work(const BinarizeOptions &options, const std::unordered_set<std::string> &inputKeys, CMemoryBudget &budget,
+          CBatchConsole &console, Tally &tally) {
   CFileBinarizer binarizer(options, inputKeys, console);
+  CMemoryGuardedFile guarded(options, binarizer, budget, console);
   for (std::size_t i = tally.next++; i < options.inputs.size(); i = tally.next++) {
-    switch (binarizer.Process(options.inputs[i])) {
+    switch (guarded.Process(options.inputs[i])) {
       case FileResult::eDone:
         ++tally.done;
         break;
@@ -63,13 +66,16 @@ int RunBatch(const BinarizeOptions &options) {
   std::unordered_set<std::string> inputKeys;
   for (const std::string &input : options.allInputs) inputKeys.insert(PathKey(input));
 
-  Tally tally;
   const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), options.inputs.size());
+  CMemoryBudget budget(options.memory != 0 ? options.memory : DefaultMemoryBudget(static_cast<int>(threads)));
+  console.Verbose("memory budget " + ByteCountText(budget.Total()) + " for " + std::to_string(threads) + " jobs");
+  Tally tally;
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t) {
-    workers.emplace_back(Work, std::cref(options), std::cref(inputKeys), std::ref(console), std::ref(tally));
+    workers.emplace_back(Work, std::cref(options), std::cref(inputKeys), std::ref(budget), std::ref(console),
+                         std::ref(tally));
   }
-  Work(options, inputKeys, console, tally);
+  Work(options, inputKeys, budget, console, tally);
   for (std::thread &worker : workers) worker.join();
 
   const bool interrupted = WasInterrupted();

@@ -32,6 +32,7 @@ struct RawOptions {
   std::string format;
   std::string list;
   std::string shard = "1/1";
+  std::string memory;
   bool skipExisting = false;
   bool force = false;
 };
@@ -79,6 +80,16 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
             return ParseShard(value, k, n) ? std::string() : "expected K/N with 1 <= K <= N, not '" + value + "'";
           },
           "K/N"));
+  app.add_option("--memory", raw.memory,
+                 "Memory the jobs share, in bytes or with K, M, G or T (default: what the\n"
+                 "memory limits and the physical memory allow); a job waits for its file's share")
+      ->check(CLI::Validator(
+          [](std::string &value) -> std::string {
+            std::uint64_t bytes = 0;
+            return ParseByteCount(value, bytes) ? std::string()
+                                                : "expected a byte count such as 4G, not '" + value + "'";
+          },
+          "N[K|M|G|T]"));
   auto *skip = app.add_flag("--skip-existing", raw.skipExisting, "Leave inputs whose output exists");
   auto *force = app.add_flag("--force", raw.force, "Replace existing outputs (never an input)");
   skip->excludes(force);
@@ -93,6 +104,7 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   options.existing =
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
   if (!raw.format.empty()) options.format = FormatOfName(raw.format);
+  if (!raw.memory.empty()) ParseByteCount(raw.memory, options.memory);
   if (!options.output.empty()) {
     OutputFormat byEnding;
     if (!FormatOfFileName(options.output, byEnding)) {

@@ -2,6 +2,7 @@
 // What one run of the batch binarization command does, from its command line.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct BinarizeOptions {
   OutputFormat format = OutputFormat::ePgm;
   BinarizeSettings settings;
   int jobs = 1;
+  std::uint64_t memory = 0;  // --memory: the jobs' memory budget; 0: what the system allows
   ExistingOutput existing = ExistingOutput::eRefuse;
   bool quiet = false;
   bool verbose = false;

@@ -45,6 +45,12 @@ FileResult CFileBinarizer::Process(const std::string &input) {
   return FileResult::eDone;
 }
 
+void CFileBinarizer::ReleaseImages() {
+  frame.FreePixels();
+  images = DemoImages();
+  colour.reset();
+}
+
 FileResult CFileBinarizer::Fail(const std::string &input, const std::string &reason) {
   console.Error(input, reason);
   return FileResult::eFailed;

@@ -55,16 +55,22 @@ std::string OutputClashes(const BinarizeOptions &options) {
   }
 
   std::vector<std::string> lines;
-  AddClashLines(byInput, [](const std::vector<std::string> &names) {
-    return names.front() + " is listed " + std::to_string(names.size()) + " times";
-  }, lines);
-  AddClashLines(byOutput, [&options](const std::vector<std::string> &names) {
-    std::string line;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      line += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    }
-    return line + " -> " + OutputPathFor(names.front(), options);
-  }, lines);
+  AddClashLines(
+      byInput,
+      [](const std::vector<std::string> &names) {
+        return names.front() + " is listed " + std::to_string(names.size()) + " times";
+      },
+      lines);
+  AddClashLines(
+      byOutput,
+      [&options](const std::vector<std::string> &names) {
+        std::string line;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          line += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        }
+        return line + " -> " + OutputPathFor(names.front(), options);
+      },
+      lines);
   if (lines.empty()) return {};
 
   std::string message = "inputs that would write the same output, nothing processed:";
