@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -12,11 +13,11 @@
 #include "kivo/cli/Interruption.h"
 #include "kivo/cli/MemoryBudget.h"
 #include "kivo/cli/MemoryGuardedFile.h"
+#include "kivo/cli/OutputNames.h"
+#include "kivo/cli/StaleTemporaries.h"
 #include "kivo/cli/Terminal.h"
 
 namespace {
-
-constexpr int kInterruptedStatus = 130;  // 128 + SIGINT, as shells report it
 
 struct Tally {
   std::atomic<std::size_t> next{0};
@@ -63,6 +64,13 @@ int RunBatch(const BinarizeOptions &options) {
       return 1;
     }
   }
+  std::set<std::string> outputFolders;
+  for (const std::string &input : options.inputs) {
+    outputFolders.insert(std::filesystem::path(OutputPathFor(input, options)).parent_path().string());
+  }
+  for (const std::string &removed : RemoveStaleTemporaries(outputFolders)) {
+    console.Verbose("removed " + removed + ", left by a run that ended");
+  }
   std::unordered_set<std::string> inputKeys;
   for (const std::string &input : options.allInputs) inputKeys.insert(PathKey(input));
 
@@ -80,6 +88,6 @@ int RunBatch(const BinarizeOptions &options) {
 
   const bool interrupted = WasInterrupted();
   console.Summary(tally.done, tally.skipped, tally.failed, interrupted);
-  if (interrupted) return kInterruptedStatus;
+  if (interrupted) return InterruptedStatus();
   return tally.failed == 0 ? 0 : 1;
 }

@@ -4,5 +4,6 @@
 #include "kivo/cli/BinarizeOptions.h"
 
 // Returns the exit status: 0 when every file was done or skipped, 1 when
-// some failed, 130 when the run was interrupted.
+// some failed, 128 + the signal when a signal interrupted the run (130 for
+// SIGINT, 143 for SIGTERM, 129 for SIGHUP).
 int RunBatch(const BinarizeOptions &options);

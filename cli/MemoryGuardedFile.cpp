@@ -17,8 +17,8 @@ std::string OutOfMemoryFor(const ImageSize &size, bool known) {
 
 }  // namespace
 
-CMemoryGuardedFile::CMemoryGuardedFile(const BinarizeOptions &options, CFileBinarizer &binarizer,
-                                       CMemoryBudget &budget, CBatchConsole &console)
+CMemoryGuardedFile::CMemoryGuardedFile(const BinarizeOptions &options, CFileBinarizer &binarizer, CMemoryBudget &budget,
+                                       CBatchConsole &console)
     : options(options), binarizer(binarizer), budget(budget), console(console) {}
 
 CMemoryGuardedFile::~CMemoryGuardedFile() { ReleaseKept(); }
@@ -35,8 +35,8 @@ FileResult CMemoryGuardedFile::Process(const std::string &input) {
   }
   const std::uint64_t need = known ? MemoryForFile(size, options.format) : 0;
   if (need > budget.Total()) {
-    return Fail(input, OutOfMemoryFor(size, known) + " (it needs " + ByteCountText(need) +
-                           ", the memory budget is " + ByteCountText(budget.Total()) + "; --memory sets it)");
+    return Fail(input, OutOfMemoryFor(size, known) + " (it needs " + ByteCountText(need) + ", the memory budget is " +
+                           ByteCountText(budget.Total()) + "; --memory sets it)");
   }
   if (!SameSize(size, kept) || need > held) {
     ReleaseKept();

@@ -1,25 +1,30 @@
 // Behaviour of whole runs: shards that split a list without overlap, the
 // same results with and without the plug-in and for any number of jobs, a
-// clean stop on Ctrl-C, and the progress line on a terminal.
+// clean stop on a signal, what a killed run leaves removed by the next,
+// and the progress line on a terminal.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kivo/image/AtomicFile.h"
 #include "kivo/image/SaveToFile.h"
 #include "tests/cli/CommandTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/image/SmallFileSystem_posix.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -135,40 +140,133 @@ TEST_F(BatchBehaviour, OutputsDoNotDependOnTheNumberOfJobs) {
   EXPECT_EQ(Outputs(Out() / "16"), single);
 }
 
-// Ctrl-C in the middle of a long run: the finished outputs are whole, no
-// temporary file is left, and the run reports the interruption.
-TEST_F(BatchBehaviour, InterruptionKeepsFinishedOutputsAndLeavesNoPartialFile) {
-  std::filesystem::create_directory(folder / "copies");
-  std::ofstream list(folder / "list.txt");
-  const int copies = 2000;
-  for (int i = 0; i < copies; ++i) {
-    const std::filesystem::path copy = folder / "copies" / ("scene" + std::to_string(i) + ".bmp");
-    std::filesystem::create_symlink(InputFolder() / "scene.bmp", copy);
-    list << copy.string() << "\n";
-  }
-  list.close();
-  CommandSetup setup;
-  setup.whileRunning = [this](int pid) {
-    // Wait for the first outputs, then interrupt.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (FolderEntries(Out()).size() < 5 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// A long run of copies of the scene (links), and a signal sent to it once
+// its first outputs are there.
+class LongRun : public BatchBehaviour {
+ protected:
+  static constexpr int kCopies = 2000;
+
+  std::vector<std::string> LongRunArguments() {
+    std::filesystem::create_directory(folder / "copies");
+    std::ofstream list(folder / "list.txt");
+    for (int i = 0; i < kCopies; ++i) {
+      const std::filesystem::path copy = folder / "copies" / ("scene" + std::to_string(i) + ".bmp");
+      std::filesystem::create_symlink(InputFolder() / "scene.bmp", copy);
+      list << copy.string() << "\n";
     }
-    kill(pid, SIGINT);
-  };
-  const CommandResult result = RunCommand(
-      kCommandAlone, {"--jobs", "4", "--list", (folder / "list.txt").string(), "--output-dir", Out().string()}, setup);
-  EXPECT_EQ(result.status, 130) << result.err;
+    return {"--jobs", "4", "--list", (folder / "list.txt").string(), "--output-dir", Out().string()};
+  }
+
+  // Sends signal once ready() holds (or after a minute).
+  CommandResult RunAndSignal(int signal, int &pid, const std::vector<std::string> &extra,
+                             const std::function<bool()> &ready) {
+    CommandSetup setup;
+    setup.whileRunning = [signal, &pid, &ready](int child) {
+      pid = child;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!ready() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      kill(child, signal);
+    };
+    std::vector<std::string> arguments = LongRunArguments();
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return RunCommand(kCommandAlone, arguments, setup);
+  }
+
+  // The hidden temporary files in the output folder.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> names;
+    for (const std::string &name : FolderEntries(Out())) {
+      if (name.rfind(".kivo-", 0) == 0) names.push_back(name);
+    }
+    return names;
+  }
+};
+
+struct SignalCase {
+  const char *name;
+  int signal;
+  int status;
+};
+void PrintTo(const SignalCase &c, std::ostream *out) { *out << c.name; }
+
+class Interruption : public LongRun, public ::testing::WithParamInterface<SignalCase> {};
+
+// Ctrl-C, a termination request or a closed terminal in the middle of a
+// long run: the finished outputs are whole, no temporary file is left, and
+// the run reports the interruption with the shell's status for the signal.
+TEST_P(Interruption, KeepsFinishedOutputsAndLeavesNoPartialFile) {
+  int pid = 0;
+  const CommandResult result =
+      RunAndSignal(GetParam().signal, pid, {}, [this] { return FolderEntries(Out()).size() >= 5; });
+  EXPECT_EQ(result.status, GetParam().status) << result.err;
   EXPECT_NE(result.err.find("(interrupted)"), std::string::npos) << result.err;
 
   const std::vector<std::string> names = FolderEntries(Out());
   EXPECT_GE(names.size(), 5u);
-  EXPECT_LT(names.size(), static_cast<std::size_t>(copies)) << "the run ended before the interruption";
+  EXPECT_LT(names.size(), static_cast<std::size_t>(kCopies)) << "the run ended before the interruption";
   const Bytes expected = DemoResult(*DecodedInput((InputFolder() / "scene.bmp").string()), {});
   for (const std::string &name : names) {
     ASSERT_EQ(name.rfind("scene", 0), 0u) << "a file that is not an output: " << name;
     EXPECT_EQ(OutputPixels((Out() / name).string()), expected) << name;
   }
+}
+
+const SignalCase kSignals[] = {
+    {"CtrlC", SIGINT, 130},
+    {"TerminationRequest", SIGTERM, 143},
+    {"ClosedTerminal", SIGHUP, 129},
+};
+INSTANTIATE_TEST_SUITE_P(Signals, Interruption, ::testing::ValuesIn(kSignals), kivotest::CaseName());
+
+// kill -9 while files are written (PNG, the slowest to write) leaves them;
+// their names carry this host and the killed process, and the next run over
+// the folder removes them.
+TEST_F(LongRun, TheNextRunRemovesWhatAKilledRunLeft) {
+  int pid = 0;
+  const CommandResult killed =
+      RunAndSignal(SIGKILL, pid, {"--format", "png"}, [this] { return Temporaries().size() >= 2; });
+  ASSERT_EQ(killed.status, 128 + SIGKILL);
+  const std::vector<std::string> left = Temporaries();
+  EXPECT_FALSE(left.empty()) << "the kill came between two files: nothing to remove";
+  const std::string ownName = ".kivo-" + TemporaryFileHost() + "-" + std::to_string(pid) + "-";
+  for (const std::string &name : left) EXPECT_EQ(name.rfind(ownName, 0), 0u) << name;
+
+  const CommandResult next =
+      RunCommand(kCommandAlone, {"-v", "--output-dir", Out().string(), (InputFolder() / "grey.pgm").string()});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+}
+
+// Only leftovers of ended processes of this host go: a live run's file, a
+// file of another host's run (whose processes cannot be seen from here) and
+// a name of another form stay.
+TEST_F(BatchBehaviour, OnlyLeftoversOfEndedProcessesOfThisHostAreRemoved) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  waitpid(ended, nullptr, 0);
+  const std::string host = TemporaryFileHost();
+  const std::string leftover = ".kivo-" + host + "-" + std::to_string(ended) + "-3.tmp";
+  const std::vector<std::string> kept = {
+      ".kivo-" + host + "-" + std::to_string(getpid()) + "-1.tmp",          // this test: alive
+      ".kivo-" + host + "x.elsewhere-" + std::to_string(ended) + "-3.tmp",  // another host
+      ".kivo-" + std::to_string(ended) + "-3.tmp",                          // no host in the name
+  };
+  for (const std::string &name : kept) WriteFile("out/" + name, {'x'});
+  WriteFile("out/" + leftover, {'x'});
+
+  const CommandResult result =
+      RunCommand(kCommandAlone, {"-v", "--output-dir", Out().string(), (InputFolder() / "grey.pgm").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("removed " + (Out() / leftover).string() + ", left by a run that ended\n"),
+            std::string::npos)
+      << result.err;
+  std::vector<std::string> expected = kept;
+  expected.push_back("grey_bin.pgm");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(Out()), expected);
 }
 
 // A full file system fails the write of each format with its reason and

@@ -82,7 +82,8 @@ TEST_F(MemoryLimit, UnderALimitTheBudgetRunsHugeScansFewerAtATime) {
 
 TEST_F(MemoryLimit, AFileBeyondTheBudgetFailsBeforeItIsRead) {
   const std::string huge = SparsePgm("huge.pgm", 30000, 30000);
-  const CommandResult result = RunCommand(kCommandAlone, {"--memory", "100M", "--output-dir", Out().string(), huge, scene});
+  const CommandResult result =
+      RunCommand(kCommandAlone, {"--memory", "100M", "--output-dir", Out().string(), huge, scene});
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("huge.pgm: out of memory for a 30000x30000 image (it needs 2.5 GiB, the memory budget "
                             "is 100 MiB; --memory sets it)\n"),
