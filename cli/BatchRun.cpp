@@ -55,6 +55,8 @@ void Work(const BinarizeOptions &options, const std::unordered_set<std::string> 
 int RunBatch(const BinarizeOptions &options) {
   CatchInterruptions();
   CBatchConsole console(options.inputs.size(), options.quiet, options.verbose, StandardErrorIsTerminal());
+  console.ShowAs(options.standardInputFile, "-");
+  console.ShowAs(options.standardOutputFile, "-");
   if (!options.outputDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(options.outputDir, error);

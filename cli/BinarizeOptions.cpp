@@ -9,6 +9,7 @@
 #include "kivo/cli/NumberParsing.h"
 #include "kivo/cli/OutputNames.h"
 #include "kivo/cli/OutputPlan.h"
+#include "kivo/cli/StandardStreams.h"
 
 namespace {
 
@@ -42,9 +43,11 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
       "Binarizes images as the Binarize Demo does: grey, threshold, then an opening (erosion and dilation)\n"
       "with a square mask. Reads BMP, PGM, PPM, PNG and JPEG; writes PGM, BMP, PPM or PNG.");
   app.set_version_flag("--version", kVersion);
-  app.add_option("INPUT", raw.inputs, "Image files to binarize");
-  auto *output =
-      app.add_option("-o,--output", options.output, "Output file, for a single input")->check(NotEmpty("file name"));
+  app.add_option("INPUT", raw.inputs, "Image files to binarize; - reads one image from standard input");
+  auto *output = app.add_option("-o,--output", options.output,
+                                "Output file, for a single input; - writes standard output (in the\n"
+                                "--format, default pgm)")
+                     ->check(NotEmpty("file name"));
   auto *outputDir = app.add_option("--output-dir", options.outputDir,
                                    "Folder for the outputs (default: beside each input), named\n"
                                    "<input stem><suffix>.<format>; created when missing")
@@ -70,6 +73,7 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
       ->check(DecimalIn(0, 10));
   app.add_flag("--weighted-grey", options.settings.weightedGrey,
                "Grey by the BT.601 weights instead of (R + 2G + B) / 4");
+  app.add_flag("--invert", options.settings.invert, "Exchange black and white in the result");
   app.add_option("--list", raw.list, "File with one input path per line; - reads standard input");
   app.add_option("--jobs", options.jobs, "Files processed in parallel (default: the number of cores)")
       ->check(DecimalIn(1, 1024));
@@ -105,7 +109,9 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
   if (!raw.format.empty()) options.format = FormatOfName(raw.format);
   if (!raw.memory.empty()) ParseByteCount(raw.memory, options.memory);
-  if (!options.output.empty()) {
+  if (options.output == "-") {
+    // Standard output has no ending: --format, or the default, says it.
+  } else if (!options.output.empty()) {
     OutputFormat byEnding;
     if (!FormatOfFileName(options.output, byEnding)) {
       return "-o: unknown ending of " + options.output + " (expected .pgm, .bmp, .ppm or .png)";
@@ -124,6 +130,10 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   if (options.allInputs.empty()) return "no input files (give INPUT... or --list FILE)";
   if (!options.output.empty() && options.allInputs.size() != 1) {
     return "-o takes exactly one input; use --output-dir for several";
+  }
+  if (std::find(options.allInputs.begin(), options.allInputs.end(), "-") != options.allInputs.end()) {
+    if (raw.list == "-") return "-: standard input cannot hold both the list and an image";
+    if (options.output.empty()) return "-: the image from standard input needs -o FILE (or -o - for standard output)";
   }
   int k = 1, n = 1;
   ParseShard(raw.shard, k, n);
@@ -159,6 +169,7 @@ bool ParseCommandLine(int argc, char **argv, BinarizeOptions &options, int &exit
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
     if (error.get_exit_code() == 0) {  // --help or --version
+      RestoreStandardOutput();
       exitStatus = app.exit(error);
       return false;
     }

@@ -17,6 +17,7 @@ struct BinarizeSettings {
   bool otsu = false;   // choose the threshold per file instead
   int openSize = 3;    // mask size of the opening, 0..10 as the demo's trackbar
   bool weightedGrey = false;
+  bool invert = false;  // black and white exchanged in the result
 };
 
 struct BinarizeOptions {
@@ -25,6 +26,9 @@ struct BinarizeOptions {
   std::string output;                  // -o: the one output file
   std::string outputDir;               // --output-dir; empty: beside each input
   std::string suffix = "_bin";
+  // The temporary files behind "-" and "-o -" (shown as "-"); empty without.
+  std::string standardInputFile;
+  std::string standardOutputFile;
   OutputFormat format = OutputFormat::ePgm;
   BinarizeSettings settings;
   int jobs = 1;

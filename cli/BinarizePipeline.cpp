@@ -25,5 +25,9 @@ int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &setti
     ImageProcessor::Erode(result, *images.eroded, settings.openSize);
     ImageProcessor::Dilate(*images.eroded, result, settings.openSize);
   }
+  if (settings.invert) {
+    const std::size_t count = static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height);
+    for (std::size_t i = 0; i < count; ++i) result.pixels[i] = static_cast<unsigned char>(255 - result.pixels[i]);
+  }
   return threshold;
 }

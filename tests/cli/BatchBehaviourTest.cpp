@@ -106,7 +106,7 @@ TEST_F(BatchBehaviour, ShardsUnderGnuParallel) {
   ExpectShardsCoverTheList(inputs, 3);
 }
 
-// With the plug-in the command's stdout carries the loader's line; the
+// With the plug-in the loader's line goes to standard error, first; the
 // outputs are the built-in code's, byte for byte.
 TEST_F(BatchBehaviour, SameOutputsWithAndWithoutThePlugin) {
   std::vector<std::string> inputs = MakeInputs(6);
@@ -117,7 +117,8 @@ TEST_F(BatchBehaviour, SameOutputsWithAndWithoutThePlugin) {
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
     const CommandResult result = RunCommand(command, arguments);
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, plugin ? "info: loaded Kivo performance library\n" : "");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.find("info: loaded Kivo performance library\n") == 0, plugin) << result.err;
     for (const std::string &input : inputs) {
       const std::filesystem::path output = out / (std::filesystem::path(input).stem().string() + "_bin.pgm");
       EXPECT_EQ(OutputPixels(output.string()), DemoResult(*DecodedInput(input), {})) << output;
@@ -288,6 +289,49 @@ TEST_F(BatchBehaviour, FullFileSystemFailsTheWriteAndLeavesNothing) {
     EXPECT_EQ(FolderEntries(small.path), std::vector<std::string>{std::string("grey_bin.") + format});
     std::filesystem::remove(small.path / (std::string("grey_bin.") + format));
   }
+}
+
+std::string AsText(const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// "-" reads the image from standard input and "-o -" writes it to standard
+// output, which then carries the image alone, with the plug-in too.
+TEST_F(BatchBehaviour, StandardInputToStandardOutput) {
+  const std::string scene = (InputFolder() / "scene.bmp").string();
+  // The copies of standard input and of the result go to a folder that is
+  // checked afterwards.
+  std::filesystem::create_directory(folder / "tmp");
+  const std::string temporaries = "TMPDIR=" + (folder / "tmp").string();
+  for (const char *format : {"pgm", "bmp", "png"}) {
+    const std::string file = (Out() / (std::string("scene.") + format)).string();
+    ASSERT_EQ(RunCommand(kCommandAlone, {"-q", "-o", file, scene}).status, 0);
+    CommandSetup setup;
+    setup.standardInput = AsText(ReadWholeFile(scene));
+    const CommandResult piped =
+        RunCommand("/usr/bin/env", {temporaries, kCommandWithPlugin, "--format", format, "-o", "-", "-"}, setup);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, AsText(ReadWholeFile(file))) << format;
+    EXPECT_EQ(piped.err.rfind("info: loaded Kivo performance library\n", 0), 0u) << piped.err;
+  }
+  // A failure leaves standard output empty and names the input "-".
+  CommandSetup notAnImage;
+  notAnImage.standardInput = "not an image";
+  const CommandResult failed = RunCommand("/usr/bin/env", {temporaries, kCommandAlone, "-o", "-", "-"}, notAnImage);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_NE(failed.err.find("kivo-binarize: -: unknown image format"), std::string::npos) << failed.err;
+  EXPECT_EQ(FolderEntries(folder / "tmp"), std::vector<std::string>{});
+}
+
+TEST_F(BatchBehaviour, InvertExchangesBlackAndWhite) {
+  const std::string scene = (InputFolder() / "scene.bmp").string();
+  const CommandResult plain = RunCommand(kCommandAlone, {"-o", (Out() / "plain.pgm").string(), scene});
+  const CommandResult inverted =
+      RunCommand(kCommandAlone, {"--invert", "-o", (Out() / "inverted.pgm").string(), scene});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(inverted.status, 0) << inverted.err;
+  Bytes expected = DemoResult(*DecodedInput(scene), {});
+  for (unsigned char &pixel : expected) pixel = static_cast<unsigned char>(255 - pixel);
+  EXPECT_EQ(OutputPixels((Out() / "inverted.pgm").string()), expected);
 }
 
 TEST_F(BatchBehaviour, ProgressLineOnlyOnATerminal) {

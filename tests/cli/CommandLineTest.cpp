@@ -351,15 +351,19 @@ const CommandCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kCases), kivotest::CaseName());
 
+// Standard output carries them alone, the plug-in's line going to standard
+// error.
 TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
-  const CommandResult help = RunCommand(kCommandAlone, {"--help"});
+  const CommandResult help = RunCommand(kCommandWithPlugin, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
-  for (const char *option : {"--output-dir", "--suffix", "--format", "--threshold", "--open", "--weighted-grey",
-                             "--list", "--jobs", "--shard", "--skip-existing", "--force", "--quiet", "--verbose"}) {
+  for (const char *option :
+       {"--output-dir", "--suffix", "--format", "--threshold", "--open", "--weighted-grey", "--list", "--jobs",
+        "--shard", "--skip-existing", "--force", "--quiet", "--verbose", "--memory", "--invert"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
-  const CommandResult version = RunCommand(kCommandAlone, {"--version"});
+  EXPECT_EQ(help.out.find("info:"), std::string::npos) << help.out;
+  const CommandResult version = RunCommand(kCommandWithPlugin, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "kivo-binarize " KIVO_VERSION "\n");
 }
