@@ -24,7 +24,7 @@ case "${1:-all}" in
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       g++-mingw-w64-x86-64-posix wine64
       xvfb xauth xdotool imagemagick x11-utils openbox
-      dpkg-dev file unzip
+      dpkg-dev file unzip lintian
       clang-format-14 parallel
       clang-14 libclang-rt-14-dev llvm-14
       libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev)
