@@ -53,7 +53,6 @@ void Work(const BinarizeOptions &options, const std::unordered_set<std::string> 
 }  // namespace
 
 int RunBatch(const BinarizeOptions &options) {
-  CatchInterruptions();
   CBatchConsole console(options.inputs.size(), options.quiet, options.verbose, StandardErrorIsTerminal());
   console.ShowAs(options.standardInputFile, "-");
   console.ShowAs(options.standardOutputFile, "-");

@@ -1,5 +1,6 @@
 #pragma once
-// A whole run of the command over its inputs, on --jobs threads.
+// A whole run of the command over its inputs, on --jobs threads. The
+// caller catches the interrupting signals first (CatchInterruptions).
 
 #include "kivo/cli/BinarizeOptions.h"
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -40,9 +41,29 @@ bool WriteAll(int descriptor, const char *bytes, std::size_t count) {
   return true;
 }
 
-bool Copy(int from, int to, std::string &failure, const char *readWhat, const char *writeWhat) {
+// How long a read waits before it looks at the stop condition again.
+constexpr int kStopPollMilliseconds = 100;
+
+// Waits until from has bytes or its end; false when stop() turned true.
+bool WaitForInput(int from, const std::function<bool()> &stop) {
+  pollfd input{from, POLLIN, 0};
+  while (!stop()) {
+    const int ready = poll(&input, 1, kStopPollMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;  // a signal: look at stop() again
+    if (ready != 0) return true;                // input, its end, or an error that read reports
+  }
+  return false;
+}
+
+bool Copy(
+    int from, int to, std::string &failure, const char *readWhat, const char *writeWhat,
+    const std::function<bool()> &stop = [] { return false; }) {
   std::vector<char> buffer(1 << 16);
   for (;;) {
+    if (!WaitForInput(from, stop)) {
+      failure = std::string("interrupted while reading ") + readWhat;
+      return false;
+    }
     const ssize_t got = read(from, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
@@ -80,13 +101,13 @@ bool CopyToStandardOutput(const std::string &path, std::string &failure) {
   return copied;
 }
 
-bool CopyStandardInputTo(const std::string &path, std::string &failure) {
+bool CopyStandardInputTo(const std::string &path, const std::function<bool()> &stop, std::string &failure) {
   const int file = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (file < 0) {
     failure = std::string("cannot write a copy of standard input: ") + std::strerror(errno);
     return false;
   }
-  bool copied = Copy(STDIN_FILENO, file, failure, "standard input", "a copy of standard input");
+  bool copied = Copy(STDIN_FILENO, file, failure, "standard input", "a copy of standard input", stop);
   if (close(file) != 0 && copied) {
     failure = std::string("cannot write a copy of standard input: ") + std::strerror(errno);
     copied = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kivo/cli/Interruption.h"
 #include "kivo/cli/StandardStreams.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool CStreamedFiles::Prepare(BinarizeOptions &options, std::string &failure) {
     const std::string copy = MakeTemporaryFile("input", "", failure);
     if (copy.empty()) return false;
     inputCopy = copy;
-    if (!CopyStandardInputTo(copy, failure)) return false;
+    if (!CopyStandardInputTo(copy, WasInterrupted, failure)) return false;
     const std::string named = copy + EndingForSignature(copy);
     std::error_code error;
     std::filesystem::rename(copy, named, error);

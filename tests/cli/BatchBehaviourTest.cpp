@@ -3,8 +3,10 @@
 // clean stop on a signal, what a killed run leaves removed by the next,
 // and the progress line on a terminal.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -320,6 +322,31 @@ TEST_F(BatchBehaviour, StandardInputToStandardOutput) {
   EXPECT_EQ(failed.out, "");
   EXPECT_NE(failed.err.find("kivo-binarize: -: unknown image format"), std::string::npos) << failed.err;
   EXPECT_EQ(FolderEntries(folder / "tmp"), std::vector<std::string>{});
+}
+
+// Ctrl-C while the command waits for its image on standard input (a pipe
+// whose writer neither writes nor closes it) stops it as a signal during
+// the run does, without a copy left behind.
+TEST_F(BatchBehaviour, InterruptionWhileReadingStandardInput) {
+  const std::string fifo = (folder / "input").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // keeps the pipe open without blocking
+  ASSERT_GE(writer, 0);
+  std::filesystem::create_directory(folder / "tmp");
+  CommandSetup setup;
+  setup.whileRunning = [](int pid) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGINT);
+  };
+  const std::string command = "TMPDIR='" + (folder / "tmp").string() + "' exec '" + kCommandAlone + "' -o '" +
+                              (Out() / "result.pgm").string() + "' - < '" + fifo + "'";
+  const CommandResult result = RunCommand("/bin/sh", {"-c", command}, setup);
+  close(writer);
+  EXPECT_EQ(result.status, 130) << result.err;
+  EXPECT_NE(result.err.find("kivo-binarize: interrupted while reading standard input\n"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(FolderEntries(folder / "tmp"), std::vector<std::string>{});
+  EXPECT_EQ(FolderEntries(Out()), std::vector<std::string>{});
 }
 
 TEST_F(BatchBehaviour, InvertExchangesBlackAndWhite) {
