@@ -58,7 +58,7 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
           [](std::string &value) -> std::string {
             return value.find_first_of("/\\") == std::string::npos ? std::string() : "no path separator allowed";
           },
-          "TEXT"));
+          ""));
   app.add_option("--format", raw.format, "Output format: pgm (default), bmp, ppm or png (8-bit grey), in any case")
       ->transform(CLI::IsMember({"pgm", "bmp", "ppm", "png"}, CLI::ignore_case));
   app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")

@@ -62,5 +62,5 @@ CLI::Validator DecimalIn(int low, int high) {
         if (ParseDecimal(text, low, high, value)) return {};
         return "expected a whole number from " + range + ", not '" + text + "'";
       },
-      "INT in " + std::to_string(low) + ".." + std::to_string(high));
+      std::to_string(low) + ".." + std::to_string(high));
 }
