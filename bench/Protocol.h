@@ -23,7 +23,7 @@
 namespace KivoBench {
 
 // The plug-in slots a row's work is expected to hand to the plug-in, each
-// call taken (see EntryCheck.h).
+// call taken (checked before timing, Checks.h).
 enum EntryBits : unsigned {
   eNoEntries = 0,
   eConvertEntry = 1,

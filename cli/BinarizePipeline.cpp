@@ -1,5 +1,6 @@
 #include "kivo/cli/BinarizePipeline.h"
 
+#include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace {
@@ -25,6 +26,8 @@ int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &setti
     ImageProcessor::Erode(result, *images.eroded, settings.openSize);
     ImageProcessor::Dilate(*images.eroded, result, settings.openSize);
   }
+  if (settings.closeSize >= 2) ImageProcessor::Close(result, result, settings.closeSize);
+  if (settings.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, settings.despeckleArea);
   if (settings.invert) {
     const std::size_t count = static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height);
     for (std::size_t i = 0; i < count; ++i) result.pixels[i] = static_cast<unsigned char>(255 - result.pixels[i]);

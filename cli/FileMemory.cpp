@@ -12,8 +12,13 @@ std::uint64_t Pixels(const ImageSize &size) {
 
 }  // namespace
 
-std::uint64_t MemoryForFile(const ImageSize &size, OutputFormat format) {
-  const std::uint64_t planes = static_cast<std::uint64_t>(size.channels) + 2 + (format == OutputFormat::ePpm ? 3 : 0);
+std::uint64_t MemoryForFile(const ImageSize &size, const BinarizeOptions &options) {
+  std::uint64_t planes = static_cast<std::uint64_t>(size.channels) + 2;
+  // The closing's two planes of its own; the despeckling's list of a
+  // component's pixels (4 bytes each), twice while the list grows.
+  if (options.settings.closeSize >= 2) planes += 2;
+  if (options.settings.despeckleArea >= 2) planes += 8;
+  if (options.format == OutputFormat::ePpm) planes += 3;
   return Pixels(size) * planes + kRowsAndHeaders;
 }
 

@@ -33,7 +33,7 @@ FileResult CMemoryGuardedFile::Process(const std::string &input) {
     const std::string problem = RecordLimitProblem(size, options.format);
     if (!problem.empty()) return Fail(input, problem);
   }
-  const std::uint64_t need = known ? MemoryForFile(size, options.format) : 0;
+  const std::uint64_t need = known ? MemoryForFile(size, options) : 0;
   if (need > budget.Total()) {
     return Fail(input, OutOfMemoryFor(size, known) + " (it needs " + ByteCountText(need) + ", the memory budget is " +
                            ByteCountText(budget.Total()) + "; --memory sets it)");

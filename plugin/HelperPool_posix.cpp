@@ -15,15 +15,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A helper keeps watching for the next call until none has come for this
-// long, then sleeps: calls that follow each other closely (the four
-// operations of one frame) find their helpers awake. The time counts from
-// the start or the end of the last call, whichever came later, not from the
-// helper's own last look: a helper that the scheduler kept off its
-// processor for a while, or that finished its bands early in a long call,
-// does not fall asleep in the middle of a stream of calls.
-constexpr auto kWatchTime = std::chrono::microseconds(200);
-// For this long after a call a helper watches without giving way.
-constexpr auto kHotWatchTime = std::chrono::microseconds(20);
+// long, then sleeps: the calls of one frame follow each other within a few
+// microseconds and find their helpers awake, while the work a program does
+// between frames (drawing, events) is longer, and the helpers sleep through
+// it instead of spinning on processors that the program does not use. The
+// time counts from the start or the end of the last call, whichever came
+// later, not from the helper's own last look: a helper that the scheduler
+// kept off its processor for a while, or that finished its bands early in a
+// long call, does not fall asleep in the middle of a stream of calls.
+constexpr auto kWatchTime = std::chrono::microseconds(20);
 // Waking a sleeping thread costs the waker tens of microseconds on some
 // machines (virtual processors that must be woken themselves). A helper
 // that is woken wakes the next one, so while a wake-up began less than this
@@ -97,7 +97,6 @@ class Pool {
   // the library impossible to unload.) Returns its new value.
   std::uint32_t AwaitCall(std::uint32_t seen) {
     const long long watch = std::chrono::duration_cast<Clock::duration>(kWatchTime).count();
-    const long long hot = std::chrono::duration_cast<Clock::duration>(kHotWatchTime).count();
     for (int spins = 0;; ++spins) {
       const std::uint32_t now = calls_.load(std::memory_order_seq_cst);
       if (now != seen || stopping_.load(std::memory_order_seq_cst)) return now;
@@ -107,11 +106,7 @@ class Pool {
 #endif
         continue;
       }
-      const long long quiet = Now() - lastCall_.load(std::memory_order_relaxed);
-      if (quiet > watch) break;
-      // Past the first moments the helper gives way to any other thread
-      // that wants its processor (every core busy), watching in between.
-      if (quiet > hot) std::this_thread::yield();
+      if (Now() - lastCall_.load(std::memory_order_relaxed) > watch) break;
     }
     {
       std::unique_lock<std::mutex> lock(sleep_);

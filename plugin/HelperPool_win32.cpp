@@ -15,10 +15,10 @@ namespace {
 // and the callbacks are bound to this library, so that the pool holds it
 // loaded while one of them could still run.
 //
-// Submitting a callback costs several microseconds (measured under Wine),
-// so the caller submits one and each visit submits the next, until as many
-// have been submitted as the call asked for, there is nothing left to do,
-// or the caller has closed the call.
+// Submitting a callback costs several microseconds under Wine, so the caller
+// submits one and each visit submits the next, until as many have been
+// submitted as the call asked for, there is nothing left to do, or the
+// caller has closed the call.
 PTP_WORK work = nullptr;
 int submissionsLeft = 0;
 bool closed = true;

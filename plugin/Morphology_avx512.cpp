@@ -66,8 +66,9 @@ Byte *Offset(Byte *at, int x) {
 
 // Each column of the three rows combined, one byte per column; zero for
 // the columns that are not sources. Masked-out bytes are never read.
-// Always inline: the compiler kept the dilation's copy out of line, a call
-// for every 64 pixels, and the dilation took 1.8 times the AVX2 one.
+// Always inline: left to itself the compiler keeps the dilation's copy out
+// of line, a call for every 64 pixels, which costs more than the wider
+// vectors gain.
 template <bool kErosion>
 [[gnu::always_inline]] inline __m512i Columns(const std::uint8_t *above, const std::uint8_t *row,
                                               const std::uint8_t *below, int x, int width) {

@@ -11,11 +11,9 @@ namespace {
 // Each thread gets at least this many pixels, as in the other entries, so
 // that in the demo's pipeline every call splits the image into the same
 // bands and each helper finds its rows in its own cache, where the call
-// before left them. On its own the threshold runs at memory speed and gains
-// little at 640x480, but run on one thread between threaded calls it pulled
-// every row from the other cores and the next call pulled them back: the
-// pipeline on 8 threads took 0.77-0.88 of one thread's time that way, and
-// 0.64-0.74 with the threshold in bands too.
+// before left them: on one thread between threaded calls, the threshold
+// would pull every row from the other cores, and the next call pull them
+// back.
 constexpr std::int64_t kPixelsPerThread = 16 * 1024;
 
 }  // namespace

@@ -2,9 +2,9 @@
 // capture, processing, labels, SetImage and the paint that the next pump
 // delivers) on a real window. Runs the demo itself on "tool_scene.bmp" and
 // notes the time of every capture; after a warm-up, each block of passes is
-// one round, priced against the goal of twice the frame rate measured
-// before the loop skipped unseen work (so at most 1 meets it). With the
-// plug-in beside the program, the plug-in takes its calls.
+// one round, priced against the goal for the demo's frame rate (so at most 1
+// meets it). With the plug-in beside the program, the plug-in takes its
+// calls.
 
 #include <chrono>
 #include <cstdio>
@@ -21,10 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmUpPasses = 200, kPassesPerRound = 50;
-// Passes per second of the Win32 demo's loop under Wine before it skipped
-// unchanged labels and pictures and converted rows with vector kernels (the
-// best of three rounds of 1000 passes each, 32-bit build).
-constexpr double kBeforeWithPlugin = 424, kBeforeBuiltIn = 430;
+// The goal in passes per second, with the plug-in and without: twice the
+// rate of a loop that converts and repaints every pass (docs/benchmarks.md).
+constexpr double kGoalWithPlugin = 848, kGoalBuiltIn = 860;
 // The window system this probe is built with (probes/CMakeLists.txt).
 const std::string kWindowSystem = KIVO_PROBED_WINDOW_SYSTEM;
 
@@ -83,14 +82,14 @@ int main(int argc, char **argv) {
     return 1;
   }
   const bool plugin = PluginLoaded();
-  const double goal = 1 / (2 * (plugin ? kBeforeWithPlugin : kBeforeBuiltIn));  // seconds per pass
+  const double goal = 1 / (plugin ? kGoalWithPlugin : kGoalBuiltIn);  // seconds per pass
   KivoBench::Ratio ratio;
   ratio.frame = "scene";
   ratio.size = "640x480";
-  ratio.label = "demo-pass " + kWindowSystem + (plugin ? "-plugin" : "-builtin") + "/half-before";
-  // The goal is the Win32 loop's own cost with the plug-in; without it the
-  // built-in operations' time (judged by the native benchmark) rules, and
-  // the figures before were measured only under Wine.
+  ratio.label = "demo-pass " + kWindowSystem + (plugin ? "-plugin" : "-builtin") + "/goal";
+  // Judged only for the Win32 loop with the plug-in: without it the built-in
+  // operations' time (judged by the native benchmark) rules, and the goal
+  // was set under Wine.
   ratio.target = plugin && kWindowSystem == "win32" ? 1 : 0;
   std::vector<KivoBench::RunResult> runs(static_cast<std::size_t>(options.runs));
   for (KivoBench::RunResult &run : runs) run.ratioRounds.resize(1);  // the one ratio

@@ -25,12 +25,21 @@ bool LayoutsMatch(const CRasterImage &input, const CRasterImage &output, const c
 // Both images usable, of equal width and height, and both eGray8.
 bool GreyImagesMatch(const CRasterImage &input, const CRasterImage &output, const char *operation);
 
+// A grey output for a whole-image pass over any input type: both images
+// usable, of equal width and height, output eGray8, input of a known type,
+// and the two buffers apart.
+bool GreyOutputFits(const CRasterImage &input, const CRasterImage &output, const char *operation);
+
 // A cut-out copy: both images usable, the region's size (from its own bounds)
 // that of output and the types equal; prints the ROI mismatch line otherwise.
 bool RegionFitsOutput(const RegionOfInterest &region, const CRasterImage &input, const CRasterImage &output,
                       const char *operation);
 // Every bound of the region inside image; prints the ROI out-of-image line.
 bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image, const char *operation);
+
+// A level for the >= rule in 0..256 (256 sets no pixel); prints the level line
+// otherwise.
+bool ThresholdLevelAccepted(int level, const char *operation);
 
 // A mask size of at least 2; prints the mask-size line otherwise.
 bool MaskSizeAccepted(int maskSize, const char *operation);

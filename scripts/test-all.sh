@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Checks the formatting, then builds and runs every test of every
-# configuration with warnings as errors: native Linux, the same under
+# Checks the formatting and the documents, then builds and runs every test
+# of every configuration with warnings as errors: native Linux, the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit and 64-bit
 # Windows builds under Wine on an Xvfb display; last the fuzz targets, a
 # minute each (KIVO_FUZZ_SECONDS), 64-bit and 32-bit. Installs what is missing
 # first (--no-install, or KIVO_SKIP_INSTALL=1, skips that check).
-# Single steps can be named: scripts/test-all.sh native win32 (or format, fuzz).
+# Single steps can be named: scripts/test-all.sh native win32 (or format, docs, fuzz).
 # KIVO_JOBS sets the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ for argument in "$@"; do
     *) steps+=("$argument") ;;
   esac
 done
-[ ${#steps[@]} -gt 0 ] || steps=(format native asan win32 win64 fuzz)
+[ ${#steps[@]} -gt 0 ] || steps=(format docs native asan win32 win64 fuzz)
 
 bash scripts/install-deps.sh
 jobs=${KIVO_JOBS:-$(nproc)}
@@ -26,6 +26,12 @@ for step in "${steps[@]}"; do
   if [ "$step" = format ]; then
     echo "== format: check"
     scripts/check-format.sh
+    continue
+  fi
+  if [ "$step" = docs ]; then
+    echo "== docs: every path the documents name exists, the API reference builds"
+    scripts/check-docs.sh
+    scripts/build-api-docs.sh
     continue
   fi
   if [ "$step" = fuzz ]; then

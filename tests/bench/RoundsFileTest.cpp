@@ -31,7 +31,7 @@ Ratio NamedRatio(const std::string &frame, const std::string &label, double targ
 
 TEST_F(RoundsFileTest, ReadsBackEveryRatioAndRoundExactly) {
   const std::vector<Ratio> ratios = {NamedRatio("random", "set-image-grey win32-rows/memcpy", 1.5),
-                                     NamedRatio("scene", "demo-pass win32-builtin/half-before", 0)};
+                                     NamedRatio("scene", "demo-pass win32-builtin/goal", 0)};
   std::vector<RunResult> runs(3);
   for (std::size_t r = 0; r < runs.size(); ++r)
     runs[r].ratioRounds = {{0.1 * static_cast<double>(r + 1), 1.0 / 3, 2e-9}, {7.25, 1e6 + 0.5}};
@@ -97,7 +97,7 @@ TEST_F(RoundsFileTest, RefusesWhatIsNotSuchAFileNamingTheLine) {
 TEST(MeasuredRatios, JoinTheRegistryAndEachRunWhenTheFilterAndRunCountAgree) {
   std::vector<MeasuredRatio> measured(3);
   measured[0] = {NamedRatio("random", "set-image-grey win32-rows/memcpy", 1.5), {{1.0, 1.1}, {1.2}}};
-  measured[1] = {NamedRatio("scene", "demo-pass win32-plugin/half-before", 1), {{0.3}, {0.4}}};
+  measured[1] = {NamedRatio("scene", "demo-pass win32-plugin/goal", 1), {{0.3}, {0.4}}};
   measured[2] = {NamedRatio("random", "set-image-colour win32-rows/memcpy", 1.5), {{1.3}}};  // one run only
   KivoBench::Registry registry;
   registry.AddRatio(NamedRatio("scene", "pipeline plugin-1/opencv-1", 0.25));

@@ -148,6 +148,21 @@ const CommandCase kCases[] = {
      0,
      kSummaryOfOne,
      {{"scene_bin.pgm", "scene.bmp", {39, false, 1, false}}}},
+    {"CloseAndDespeckleAfterTheOpening",
+     {"--output-dir", "OUT", "--close", "5", "--despeckle", "30", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {.close = 5, .despeckle = 30}}}},
+    {"CloseAloneWithoutOpening",
+     {"--output-dir", "OUT", "--open", "0", "--close", "4", "--threshold", "otsu", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {.otsu = true, .open = 0, .close = 4}}}},
+    {"DespeckleAlone",
+     {"--output-dir", "OUT", "--open", "0", "--despeckle", "1000", "IN/grey.pgm"},
+     0,
+     kSummaryOfOne,
+     {{"grey_bin.pgm", "grey.pgm", {.open = 0, .despeckle = 1000}}}},
     {"OtsuPrintsItsLevelWhenVerbose",
      {"--jobs", "1", "--output-dir", "OUT", "--threshold", "otsu", "-v", "IN/scene.bmp", "IN/grey.pgm"},
      0,
@@ -242,6 +257,12 @@ const CommandCase kCases[] = {
      "--open: expected a whole number from 0 to 10, not '11'",
      {}},
     {"MaskNegative", {"--open=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: .*'-1'", {}},
+    {"CloseTooLarge",
+     {"--close", "100", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--close: expected a whole number from 0 to 99, not '100'",
+     {}},
+    {"DespeckleNegative", {"--despeckle=-2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--despeckle: .*'-2'", {}},
     {"UnknownFormat", {"--format", "gif", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--format: .*gif", {}},
     {"NoJobs",
      {"--jobs", "0", "--output-dir", "OUT", "IN/scene.bmp"},
@@ -358,8 +379,8 @@ TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
   for (const char *option :
-       {"--output-dir", "--suffix", "--format", "--threshold", "--open", "--weighted-grey", "--list", "--jobs",
-        "--shard", "--skip-existing", "--force", "--quiet", "--verbose", "--memory", "--invert"}) {
+       {"--output-dir", "--suffix", "--format", "--threshold", "--open", "--close", "--despeckle", "--weighted-grey",
+        "--list", "--jobs", "--shard", "--skip-existing", "--force", "--quiet", "--verbose", "--memory", "--invert"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.out.find("info:"), std::string::npos) << help.out;

@@ -26,6 +26,8 @@ fi
 "$cmake" --build "$work/build"
 
 run_consumer "$work/build/ConsumeToolkit" "$input" "$work/result.pgm"
+run_program "$work/build/ReadmeExample" "$input" "$work/readme-example.pgm"
+[ -s "$work/readme-example.pgm" ] || fail "the README's example wrote no image"
 for program in "$work"/build/ConsumeWindowSystem_*; do
   [ -e "$program" ] || continue
   if [ -n "${DISPLAY:-}" ]; then
