@@ -1,7 +1,5 @@
 #include "kivo/cli/FileMemory.h"
 
-#include "kivo/image/ReaderLimits.h"
-
 namespace {
 
 constexpr std::uint64_t kRowsAndHeaders = std::uint64_t{1} << 20;
@@ -18,18 +16,5 @@ std::uint64_t MemoryForFile(const ImageSize &size, const BinarizeOptions &option
   // component's pixels (4 bytes each), twice while the list grows.
   if (options.settings.closeSize >= 2) planes += 2;
   if (options.settings.despeckleArea >= 2) planes += 8;
-  if (options.format == OutputFormat::ePpm) planes += 3;
   return Pixels(size) * planes + kRowsAndHeaders;
-}
-
-std::string RecordLimitProblem(const ImageSize &size, OutputFormat format) {
-  using namespace ImageReaderLimits;
-  if (size.width > kMaxDimension || size.height > kMaxDimension) return "image too large";
-  const bool colourOutput = format == OutputFormat::ePpm;
-  const std::uint64_t widest = static_cast<std::uint64_t>(colourOutput ? 3 : size.channels);
-  if (Pixels(size) * widest <= static_cast<std::uint64_t>(kMaxBlockBytes)) return {};
-  if (colourOutput && size.channels == 1 && Pixels(size) <= static_cast<std::uint64_t>(kMaxBlockBytes)) {
-    return "a " + DimensionsOf(size) + " image is too large to write as PPM (its colour record would exceed 2 GiB)";
-  }
-  return "image too large";
 }

@@ -67,7 +67,7 @@ bool BmpSize(std::istream &in, ImageSize &size) {
   return size.width >= 0;
 }
 
-// "P5" or "P6", then width and height, separated by white space and comments.
+// "P1" to "P6", then width and height, separated by white space and comments.
 bool PnmSize(std::istream &in, ImageSize &size, bool grey) {
   in.seekg(2);
   std::int64_t numbers[2] = {0, 0};
@@ -99,7 +99,9 @@ bool ReadImageSize(const std::string &path, ImageSize &size) {
   if (std::equal(magic, magic + 8, kPng)) return PngSize(in, size);
   if (magic[0] == 0xFF && magic[1] == 0xD8) return JpegSize(in, size);
   if (magic[0] == 'B' && magic[1] == 'M') return BmpSize(in, size);
-  if (magic[0] == 'P' && (magic[1] == '5' || magic[1] == '6')) return PnmSize(in, size, magic[1] == '5');
+  if (magic[0] == 'P' && magic[1] >= '1' && magic[1] <= '6') {
+    return PnmSize(in, size, magic[1] != '3' && magic[1] != '6');  // P3 and P6 are colour
+  }
   return false;
 }
 

@@ -11,8 +11,9 @@ struct ImageSize {
   int channels = 0;  // of the decoded record: 1 (grey) or 3 (colour)
 };
 
-// PNG, JPEG, BMP, PGM and PPM headers. False when the header is not one of
-// them or is cut short: the reader then says what is wrong.
+// PNG, JPEG, BMP and PNM (PBM, PGM, PPM) headers. False when the header is
+// not one of them (TIFF included, whose size sits in its directory) or is
+// cut short: the reader then says what is wrong.
 bool ReadImageSize(const std::string &path, ImageSize &size);
 
 // "30000x30000".

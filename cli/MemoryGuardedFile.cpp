@@ -29,10 +29,6 @@ FileResult CMemoryGuardedFile::Process(const std::string &input) {
   // such a file gets no share, as it allocates nothing large.
   ImageSize size;
   const bool known = ReadImageSize(input, size);
-  if (known) {
-    const std::string problem = RecordLimitProblem(size, options.format);
-    if (!problem.empty()) return Fail(input, problem);
-  }
   const std::uint64_t need = known ? MemoryForFile(size, options) : 0;
   if (need > budget.Total()) {
     return Fail(input, OutOfMemoryFor(size, known) + " (it needs " + ByteCountText(need) + ", the memory budget is " +

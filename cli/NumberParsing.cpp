@@ -54,12 +54,15 @@ bool ParseByteCount(const std::string &text, std::uint64_t &bytes) {
   return true;
 }
 
-CLI::Validator DecimalIn(int low, int high) {
+CLI::Validator DecimalIn(std::int64_t low, std::int64_t high) {
   const std::string range = std::to_string(low) + " to " + std::to_string(high);
   return CLI::Validator(
       [low, high, range](std::string &text) -> std::string {
-        int value = 0;
-        if (ParseDecimal(text, low, high, value)) return {};
+        std::uint64_t value = 0;
+        if (ParseDigits(text, value) && value >= static_cast<std::uint64_t>(low) &&
+            value <= static_cast<std::uint64_t>(high)) {
+          return {};
+        }
         return "expected a whole number from " + range + ", not '" + text + "'";
       },
       std::to_string(low) + ".." + std::to_string(high));

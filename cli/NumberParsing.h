@@ -14,5 +14,6 @@ bool ParseDecimal(const std::string &text, int low, int high, int &value);
 // case); at least one byte, at most 2^62.
 bool ParseByteCount(const std::string &text, std::uint64_t &bytes);
 
-// A check for an integer option by ParseDecimal, run before CLI11 converts it.
-CLI::Validator DecimalIn(int low, int high);
+// A check for an integer option, digits only from low to high (low >= 0),
+// run before CLI11 converts the text.
+CLI::Validator DecimalIn(std::int64_t low, std::int64_t high);

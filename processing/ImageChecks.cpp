@@ -86,3 +86,9 @@ bool MaskSizeAccepted(int maskSize, const char *operation) {
   PrintMessage("error: mask size is too small for %s", operation);
   return false;
 }
+
+bool GreyInputAccepted(const CRasterImage &image, const char *operation) {
+  if (image.type == eGray8 && (image.pixels != nullptr || image.width <= 0 || image.height <= 0)) return true;
+  PrintMessage("error: input image is not grey for %s", operation);
+  return false;
+}

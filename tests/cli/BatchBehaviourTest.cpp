@@ -177,6 +177,13 @@ class LongRun : public BatchBehaviour {
     return RunCommand(kCommandAlone, arguments, setup);
   }
 
+  // The outputs in the output folder, temporary files not counted.
+  std::size_t FinishedOutputs() const {
+    const std::vector<std::string> names = FolderEntries(Out());
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(), [](const std::string &name) { return name[0] != '.'; }));
+  }
+
   // The hidden temporary files in the output folder.
   std::vector<std::string> Temporaries() const {
     std::vector<std::string> names;
@@ -201,8 +208,7 @@ class Interruption : public LongRun, public ::testing::WithParamInterface<Signal
 // the run reports the interruption with the shell's status for the signal.
 TEST_P(Interruption, KeepsFinishedOutputsAndLeavesNoPartialFile) {
   int pid = 0;
-  const CommandResult result =
-      RunAndSignal(GetParam().signal, pid, {}, [this] { return FolderEntries(Out()).size() >= 5; });
+  const CommandResult result = RunAndSignal(GetParam().signal, pid, {}, [this] { return FinishedOutputs() >= 5; });
   EXPECT_EQ(result.status, GetParam().status) << result.err;
   EXPECT_NE(result.err.find("(interrupted)"), std::string::npos) << result.err;
 

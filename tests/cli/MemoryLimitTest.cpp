@@ -1,7 +1,6 @@
 // The command under memory limits: a file that does not fit fails alone
-// with its size named, a folder of huge scans runs fewer files at a time
-// within the memory budget, and a grey image too large for a colour record
-// is refused before it is read. The inputs are sparse PGM files (zero
+// with its size named, and a folder of huge scans runs fewer files at a
+// time within the memory budget. The inputs are sparse PGM files (zero
 // pixels, no disk space).
 
 #include <gtest/gtest.h>
@@ -90,20 +89,6 @@ TEST_F(MemoryLimit, AFileBeyondTheBudgetFailsBeforeItIsRead) {
             std::string::npos)
       << result.err;
   EXPECT_NE(result.err.find("1 done, 0 skipped, 1 failed"), std::string::npos) << result.err;
-}
-
-// 900 million grey pixels fit the image record; as colour, for PPM, they
-// would not.
-TEST_F(MemoryLimit, GreyImageTooLargeForAColourRecordIsRefused) {
-  const std::string huge = SparsePgm("huge.pgm", 30000, 30000);
-  const CommandResult result =
-      RunCommand(kCommandAlone, {"--format", "ppm", "--output-dir", Out().string(), huge, scene});
-  EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find("huge.pgm: a 30000x30000 image is too large to write as PPM (its colour record would "
-                            "exceed 2 GiB)\n"),
-            std::string::npos)
-      << result.err;
-  EXPECT_EQ(FolderEntries(Out()), std::vector<std::string>{"scene_bin.ppm"});
 }
 
 }  // namespace
