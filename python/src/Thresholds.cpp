@@ -14,9 +14,9 @@ namespace kivo_python {
 namespace {
 
 constexpr std::pair<const char *, GlobalLevelMethod> kLevelNames[] = {
-    {"otsu", GlobalLevelMethod::eOtsu}, {"triangle", GlobalLevelMethod::eTriangle},
+    {"otsu", GlobalLevelMethod::eOtsu},       {"triangle", GlobalLevelMethod::eTriangle},
     {"isodata", GlobalLevelMethod::eIsoData}, {"li", GlobalLevelMethod::eLi},
-    {"yen", GlobalLevelMethod::eYen}, {"mean", GlobalLevelMethod::eMean},
+    {"yen", GlobalLevelMethod::eYen},         {"mean", GlobalLevelMethod::eMean},
     {"minimum", GlobalLevelMethod::eMinimum}};
 
 py::object AutomaticLevel(const py::handle &image, const std::string &method, bool copy) {
