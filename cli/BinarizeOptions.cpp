@@ -8,9 +8,9 @@
 #include "kivo/cli/InputList.h"
 #include "kivo/cli/NumberParsing.h"
 #include "kivo/cli/OutputNames.h"
-#include "kivo/cli/ThresholdOptions.h"
 #include "kivo/cli/OutputPlan.h"
 #include "kivo/cli/StandardStreams.h"
+#include "kivo/cli/ThresholdOptions.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ struct BinarizeSettings {
   // level.
   std::optional<GlobalLevelMethod> automatic;
   std::optional<LocalThresholdParameters> local;
-  bool invert = false;    // black and white exchanged in the result
+  bool invert = false;  // black and white exchanged in the result
 };
 
 struct BinarizeOptions {
