@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Runs the native workbench on the current X display, under a window
+# manager, and uses it as a person would: opens the picture named on the
+# command line, drags the level trackbar, follows the histogram's marker,
+# inverts, saves through the file dialog and closes with Esc.
+#   workbench_end_to_end_gtk.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
+# TOOLS_DIR holds ExpectedFrame. Screenshots are kept in ARTEFACT_DIR.
+set -euo pipefail
+workbench=$1 tools_dir=$2 picture=$3 artefacts=$4
+title="Threshold Workbench"
+# The file chooser keeps its settings in memory: there is no session bus.
+export GSETTINGS_BACKEND=memory
+source "$(dirname "$0")/end_to_end_common.sh"
+
+# The workbench's layout in its client area: x y width height.
+level_trackbar="160 30 260 40" invert_box="590 30 80 30" histogram="840 8 256 128"
+read -r picture_width picture_height < <(identify -format '%w %h\n' "$picture")
+picture_window="0 144 $picture_width $picture_height"
+
+cut() {
+  local x y w h
+  read -r x y w h <<<"$2"
+  convert "$1" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$3"
+}
+shoot() { import -window root "$artefacts/workbench-$1.png"; }
+click() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  xdotool mousemove $((client_x + x + w / 2)) $((client_y + y + h / 2)) click 1
+}
+# The column of the histogram whose top pixel is pure red: the level.
+marker_column() {
+  import -window root "$work/histogram-shot.png"
+  cut "$work/histogram-shot.png" "$histogram" "$work/histogram.png"
+  convert "$work/histogram.png" -crop 256x1+0+0 +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#FF0000/ && !found { print $1; found = 1 }'
+}
+expected_result() { "$tools_dir/ExpectedFrame" "$picture" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
+# Photographs the picture view and compares it byte for byte with $1.
+expect_picture() {
+  sleep 0.5
+  shoot "$2"
+  cut "$artefacts/workbench-$2.png" "$picture_window" "$work/shown.png"
+  compare_picture "$work/shown.png" "$1" "$artefacts/workbench-$2.png"
+}
+
+echo "== a file that cannot be read: one line, exit status 1, no window"
+set +e
+errors=$(timeout 60 "$workbench" "$work/missing.pgm" 2>&1 >/dev/null)
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "exit status $status for a missing file"
+[ "$errors" = "error: cannot open $work/missing.pgm" ] || fail "unexpected standard error: '$errors'"
+echo "ok: missing file"
+
+echo "== the picture named on the command line"
+"$workbench" "$picture" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+demo_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+[ -n "$window" ] || fail "the workbench's window did not appear"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+geometry=$(xwininfo -id "$window")
+client_x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
+client_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+echo "ok: window $window at $client_x,$client_y"
+expected_result 128
+expect_picture "$work/expected-128.pgm" level-128
+[ "$(marker_column)" = 128 ] || fail "the histogram's marker is at column '$(marker_column)', not 128"
+echo "ok: the marker stands at 128"
+
+echo "== at rest the workbench waits"
+ticks() { awk '{ print $14 + $15 }' "/proc/$demo_pid/stat"; }
+before=$(ticks)
+sleep 2
+after=$(ticks)
+[ $((after - before)) -le 5 ] || fail "$((after - before)) processor ticks in 2 s at rest"
+echo "ok: $((after - before)) processor ticks in 2 s at rest"
+
+echo "== dragging the level trackbar"
+read -r tx ty tw th <<<"$level_trackbar"
+x=$((client_x + tx + 12 + 128 * (tw - 24) / 255)) y=$((client_y + ty + th / 2 - 2))
+xdotool mousemove $x $y mousedown 1
+for step in $(seq 1 10); do xdotool mousemove $((x - 6 * step)) $y; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.5
+level=$(marker_column)
+[ -n "$level" ] && [ "$level" -lt 128 ] || fail "the drag did not move the marker below 128 (it is at '$level')"
+echo "ok: the marker moved to $level"
+expected_result "$level"
+expect_picture "$work/expected-$level.pgm" "level-$level"
+
+echo "== invert"
+click "$invert_box"
+convert "$work/expected-$level.pgm" -negate "$work/inverted.pgm"
+expect_picture "$work/inverted.pgm" inverted
+click "$invert_box"
+expect_picture "$work/expected-$level.pgm" "level-$level-again"
+
+echo "== saving through the dialog"
+for saved in saved.pgm saved.bmp; do
+  xdotool windowactivate --sync "$window" key ctrl+s
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save Result$' | head -n 1)
+  [ -n "$dialog" ] || fail "no save dialog"
+  sleep 0.5
+  shoot "save-dialog-$saved"
+  xdotool windowactivate --sync "$dialog" key ctrl+a type --delay 20 "$work/$saved"
+  xdotool key Return
+  for _ in $(seq 100); do [ -s "$work/$saved" ] && break; sleep 0.1; done
+  [ -s "$work/$saved" ] || fail "$saved was not written"
+  convert "$work/$saved" -depth 8 "gray:$work/saved.gray"
+  convert "$work/expected-$level.pgm" -depth 8 "gray:$work/expected.gray"
+  cmp -s "$work/saved.gray" "$work/expected.gray" || fail "$saved differs from the result"
+  echo "ok: $saved reads back as the result"
+done
+ls "$work" | grep -q '^\.\?saved.*tmp' && fail "a temporary file was left behind"
+shoot saved
+
+echo "== Esc closes"
+xdotool windowactivate --sync "$window" key Escape
+expect_exit_status_zero
+[ ! -s "$work/stderr.txt" ] || fail "the workbench wrote to standard error: '$(cat "$work/stderr.txt")'"
+echo "ok: the workbench closed cleanly"
