@@ -58,6 +58,7 @@ class CWin32WorkbenchWindow : public CWorkbenchWindowInterface {
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     dialog.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
+    dialog.lpstrTitle = kind == FileDialogKind::eSave ? "Save Result" : "Open Image";
     bool chosen;
     if (kind == FileDialogKind::eSave) {
       dialog.Flags |= OFN_OVERWRITEPROMPT;
