@@ -144,8 +144,7 @@ bool CGStreamerCapture::CaptureImage(CRasterImage **images) {
   if (!state->opened) return false;
   CRasterImage &target = *images[0];
   const bool planar = target.type == eRGB24Planar;
-  if (target.width != state->width || target.height != state->height ||
-      (target.type != eRGB24Interleaved && !planar)) {
+  if (target.width != state->width || target.height != state->height || (target.type != eRGB24Interleaved && !planar)) {
     std::printf("error: images are not compatible in CGStreamerCapture::CaptureImage\n");
     return false;
   }

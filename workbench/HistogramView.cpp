@@ -27,8 +27,8 @@ void DrawHistogram(const GreyHistogram &histogram, int level, CRasterImage &canv
   const int columns = std::min(canvas.width, 256);
   for (int value = 0; value < columns && tallest > 0; ++value) {
     // Rounded up, so that a value that occurs at all shows at least one pixel.
-    const auto height = static_cast<int>((static_cast<std::uint64_t>(histogram[value]) * canvas.height + tallest - 1) /
-                                         tallest);
+    const auto height =
+        static_cast<int>((static_cast<std::uint64_t>(histogram[value]) * canvas.height + tallest - 1) / tallest);
     for (int y = canvas.height - height; y < canvas.height; ++y) PutPixel(canvas, value, y, 64, 64, 64);
   }
   if (level >= 0 && level < columns)

@@ -36,8 +36,7 @@ int RunWorkbench(int argc, char **argv) {
   const CRasterImage *picture = workbench.Picture();
   const WorkbenchLayout layout =
       ComputeWorkbenchLayout(GetScreenWorkArea(), picture ? picture->width : 0, picture ? picture->height : 0);
-  std::unique_ptr<CMainWindowInterface> window(
-      CreateMainWindow(0, 0, layout.windowWidth, layout.windowHeight, title));
+  std::unique_ptr<CMainWindowInterface> window(CreateMainWindow(0, 0, layout.windowWidth, layout.windowHeight, title));
   workbench.Build(*window, layout);
   std::unique_ptr<CWorkbenchWindowInterface> extension(CreateWorkbenchWindow(*window, workbench.PictureWindow()));
   workbench.Attach(extension.get());

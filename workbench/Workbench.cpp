@@ -30,8 +30,8 @@ std::string FileNameOf(const std::string &path) {
 
 }  // namespace
 
-CWorkbench::CWorkbench() : histogramCanvas(WorkbenchPlaces::histogram.width, WorkbenchPlaces::histogram.height,
-                                           eRGB24Interleaved) {}
+CWorkbench::CWorkbench()
+    : histogramCanvas(WorkbenchPlaces::histogram.width, WorkbenchPlaces::histogram.height, eRGB24Interleaved) {}
 
 CWorkbench::~CWorkbench() {}
 
@@ -80,8 +80,8 @@ void CWorkbench::Build(CMainWindowInterface &newWindow, const WorkbenchLayout &l
   saveButton = newWindow.AddButton(at::saveButton.x, at::saveButton.y, at::saveButton.width, at::saveButton.height,
                                    "Save...", nullptr);
   statusLabel = AddLabel(newWindow, at::statusLabel, status.c_str());
-  histogramWindow = newWindow.AddImageWindow(at::histogram.x, at::histogram.y, at::histogram.width,
-                                             at::histogram.height, nullptr);
+  histogramWindow =
+      newWindow.AddImageWindow(at::histogram.x, at::histogram.y, at::histogram.width, at::histogram.height, nullptr);
   pictureWindow = newWindow.AddImageWindow(0, at::stripHeight, viewWidth, viewHeight, nullptr);
   newWindow.SetEventCallback(this);
   ShowLabels();

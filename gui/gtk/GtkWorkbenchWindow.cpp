@@ -48,17 +48,18 @@ class CGtkWorkbenchWindow : public CWorkbenchWindowInterface {
     if (gtk_events_pending()) return;
     bool timedOut = false;
     guint timeout = 0;
-    if (timeoutMilliseconds >= 0) timeout = g_timeout_add(static_cast<guint>(timeoutMilliseconds), OnTimeout, &timedOut);
+    if (timeoutMilliseconds >= 0)
+      timeout = g_timeout_add(static_cast<guint>(timeoutMilliseconds), OnTimeout, &timedOut);
     g_main_context_iteration(nullptr, TRUE);
     if (timeout != 0 && !timedOut) g_source_remove(timeout);
   }
 
   bool ChooseFile(FileDialogKind kind, const std::string &suggestedName, std::string &path) override {
     const bool save = kind == FileDialogKind::eSave;
-    GtkWidget *dialog = gtk_file_chooser_dialog_new(
-        save ? "Save Result" : "Open Image", GTK_WINDOW(topLevel),
-        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
-        save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget *dialog =
+        gtk_file_chooser_dialog_new(save ? "Save Result" : "Open Image", GTK_WINDOW(topLevel),
+                                    save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+                                    GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser *chooser = GTK_FILE_CHOOSER(dialog);
     if (save) {
       gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);

@@ -1,5 +1,3 @@
-#include "kivo/capture/GStreamerCapture.h"
-
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kivo/capture/GStreamerCapture.h"
 #include "tests/support/StandardOutput.h"
 #include "tests/support/TemporaryFolder.h"
 

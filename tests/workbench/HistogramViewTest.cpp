@@ -1,6 +1,6 @@
-#include "kivo/workbench/HistogramView.h"
-
 #include <gtest/gtest.h>
+
+#include "kivo/workbench/HistogramView.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "kivo/workbench/PictureView.h"
-
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <vector>
 
+#include "kivo/workbench/PictureView.h"
 #include "tests/support/CaseNames.h"
 
 namespace {

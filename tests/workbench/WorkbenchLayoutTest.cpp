@@ -1,7 +1,6 @@
-#include "kivo/workbench/WorkbenchLayout.h"
-
 #include <gtest/gtest.h>
 
+#include "kivo/workbench/WorkbenchLayout.h"
 #include "tests/support/CaseNames.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "kivo/workbench/Workbench.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include "ScriptedWorkbenchWindow.h"
 #include "kivo/image/SaveToFile.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "kivo/workbench/Workbench.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -204,8 +203,9 @@ TEST_F(WorkbenchTest, OverlayPaintsTheInkRedOnTheOriginal) {
   int ink = 0;
   for (size_t i = 0; i < result.size(); ++i) {
     const unsigned char original = workbench.Picture()->pixels[i];
-    const std::vector<unsigned char> expected =
-        result[i] == 0 ? std::vector<unsigned char>{255, 0, 0} : std::vector<unsigned char>{original, original, original};
+    const std::vector<unsigned char> expected = result[i] == 0
+                                                    ? std::vector<unsigned char>{255, 0, 0}
+                                                    : std::vector<unsigned char>{original, original, original};
     ASSERT_EQ(std::vector<unsigned char>(shown.pixels.begin() + 3 * i, shown.pixels.begin() + 3 * i + 3), expected)
         << "pixel " << i;
     ink += result[i] == 0;
