@@ -66,21 +66,32 @@ struct CGStreamerCapture::State {
     opened = false;
   }
 
+  // The stream is over once the sink has seen its end, or an error came.
+  bool Finished() {
+    if (gst_app_sink_is_eos(sink)) return true;
+    TakeBusError();
+    return !error.empty();
+  }
+
   GstSample *Pull(GstClockTime timeout) {
     if (pending != nullptr) {
       GstSample *sample = pending;
       pending = nullptr;
       return sample;
     }
+    if (Finished()) return nullptr;
     GstSample *sample = gst_app_sink_try_pull_sample(sink, timeout);
     if (sample == nullptr) TakeBusError();
     return sample;
   }
 
   static GstFlowReturn OnNewSample(GstAppSink * /*sink*/, gpointer data) {
+    OnEndOfStream(nullptr, data);
+    return GST_FLOW_OK;
+  }
+  static void OnEndOfStream(GstAppSink * /*sink*/, gpointer data) {
     auto *self = static_cast<State *>(data);
     if (self->notification) self->notification();
-    return GST_FLOW_OK;
   }
 };
 
@@ -121,6 +132,7 @@ bool CGStreamerCapture::OpenCamera() {
   state->sink = GST_APP_SINK(gst_bin_get_by_name(GST_BIN(state->pipeline), "kivo_sink"));
   GstAppSinkCallbacks callbacks = {};
   callbacks.new_sample = State::OnNewSample;
+  callbacks.eos = State::OnEndOfStream;
   gst_app_sink_set_callbacks(state->sink, &callbacks, state.get(), nullptr);
   gst_element_set_state(state->pipeline, GST_STATE_PLAYING);
   state->pending = state->Pull(firstFrameTimeout);
@@ -179,10 +191,10 @@ int CGStreamerCapture::GetType() { return state->opened ? eRGB24Interleaved : -1
 
 int CGStreamerCapture::GetNumberOfCameras() { return state->opened ? 1 : -1; }
 
-bool CGStreamerCapture::FrameWaiting() {
+bool CGStreamerCapture::ReadyToCapture() {
   if (!state->opened) return false;
   if (state->pending == nullptr) state->pending = gst_app_sink_try_pull_sample(state->sink, 0);
-  return state->pending != nullptr;
+  return state->pending != nullptr || state->Finished();
 }
 
 void CGStreamerCapture::SetFrameNotification(std::function<void()> notification) {

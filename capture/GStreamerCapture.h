@@ -37,10 +37,12 @@ class CGStreamerCapture : public CVideoCaptureInterface {
   int GetType() override;
   int GetNumberOfCameras() override;
 
-  /// Whether a frame is waiting, so that CaptureImage will not block.
-  bool FrameWaiting();
-  /// Called from GStreamer's streaming thread whenever a frame arrives (to
-  /// wake a waiting event loop); set it before OpenCamera.
+  /// Whether CaptureImage will answer at once: a frame is waiting, or the
+  /// stream has ended or failed.
+  bool ReadyToCapture();
+  /// Called from GStreamer's streaming thread whenever a frame arrives or
+  /// the stream ends (to wake a waiting event loop); set it before
+  /// OpenCamera.
   void SetFrameNotification(std::function<void()> notification);
   /// Why OpenCamera or CaptureImage failed, from GStreamer; empty if not.
   std::string LastError() const;

@@ -49,6 +49,9 @@ class CWorkbenchWindowInterface {
   /// have passed (a negative timeout waits without limit). Callbacks may be
   /// delivered on the way; the pump handles what is left.
   virtual void WaitForEvents(int timeoutMilliseconds) = 0;
+  /// Ends a WaitForEvents in progress, or the next one, at once. The one
+  /// operation that may be called from any thread (a frame source's).
+  virtual void Wake() = 0;
   /// Shows a modal file dialog. True and path set when the user chose a
   /// file; false when the dialog was cancelled. suggestedName (may be empty)
   /// fills the save dialog's name.

@@ -44,13 +44,28 @@ bool CWorkbench::Open(const std::string &path) {
   }
   picture = std::move(loaded);
   picturePath = path;
+  TakePicture();
+  SetStatus(FileNameOf(path) + ": " + std::to_string(picture->width) + " x " + std::to_string(picture->height));
+  return true;
+}
+
+void CWorkbench::ShowFrame(const CRasterImage &frame, const std::string &sourceName) {
+  Reshape(picture, frame.width, frame.height, static_cast<ImageType>(frame.type));
+  ImageProcessor::CopyImage(frame, *picture);
+  if (picturePath != sourceName) liveFrames = 0;
+  picturePath = sourceName;
+  TakePicture();
+  ++liveFrames;
+  SetStatus(sourceName + ": " + std::to_string(frame.width) + " x " + std::to_string(frame.height) + ", frame " +
+            std::to_string(liveFrames));
+}
+
+void CWorkbench::TakePicture() {
   Reshape(grey, picture->width, picture->height, eGray8);
   ImageProcessor::ConvertImage(*picture, *grey, true);
   CountGreyValues(*grey, histogram);
   Reshape(result, picture->width, picture->height, eGray8);
   processingDue = displayDue = true;
-  SetStatus(FileNameOf(path) + ": " + std::to_string(picture->width) + " x " + std::to_string(picture->height));
-  return true;
 }
 
 void CWorkbench::Build(CMainWindowInterface &newWindow, const WorkbenchLayout &layout) {

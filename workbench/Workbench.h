@@ -25,6 +25,12 @@ class CWorkbench : public CMainWindowEventInterface, public CWorkbenchEventInter
   // it cannot be read; the picture shown before stays.
   bool Open(const std::string &path);
   const CRasterImage *Picture() const { return picture.get(); }
+  // Takes frame (grey or interleaved colour) of a live source as the
+  // picture, to be processed by the next Update; the status line names the
+  // source and counts its frames.
+  void ShowFrame(const CRasterImage &frame, const std::string &sourceName);
+  // Puts text on the status line.
+  void SetStatus(const std::string &text);
 
   // Adds the widgets to window, a main window of layout's size, and sets
   // itself as its callback. The window and the extension must stop calling
@@ -58,7 +64,9 @@ class CWorkbench : public CMainWindowEventInterface, public CWorkbenchEventInter
   void ShowPicture();
   void ShowHistogram();
   void ShowLabels();
-  void SetStatus(const std::string &text);
+  // Derives the grey picture, its histogram and the result's record from a
+  // new picture.
+  void TakePicture();
   void ChooseAndOpen();
   void ChooseAndSave();
   // The full-size picture of the chosen view.
@@ -92,4 +100,5 @@ class CWorkbench : public CMainWindowEventInterface, public CWorkbenchEventInter
   bool closeRequested = false;
   std::string status;
   int processCount = 0;
+  int liveFrames = 0;
 };

@@ -54,6 +54,8 @@ class CGtkWorkbenchWindow : public CWorkbenchWindowInterface {
     if (timeout != 0 && !timedOut) g_source_remove(timeout);
   }
 
+  void Wake() override { g_main_context_wakeup(nullptr); }
+
   bool ChooseFile(FileDialogKind kind, const std::string &suggestedName, std::string &path) override {
     const bool save = kind == FileDialogKind::eSave;
     GtkWidget *dialog =

@@ -33,7 +33,7 @@ CWin32WorkbenchWindow *hookedWindow = nullptr;
 
 class CWin32WorkbenchWindow : public CWorkbenchWindowInterface {
  public:
-  explicit CWin32WorkbenchWindow(HWND topLevel) : topLevel(topLevel) {
+  explicit CWin32WorkbenchWindow(HWND topLevel) : topLevel(topLevel), threadId(GetCurrentThreadId()) {
     hookedWindow = this;
     hook = SetWindowsHookExA(WH_GETMESSAGE, OnMessage, nullptr, GetCurrentThreadId());
   }
@@ -47,6 +47,9 @@ class CWin32WorkbenchWindow : public CWorkbenchWindowInterface {
     const DWORD timeout = timeoutMilliseconds < 0 ? INFINITE : static_cast<DWORD>(timeoutMilliseconds);
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
+
+  // A message of no meaning in the window thread's queue ends its wait.
+  void Wake() override { PostThreadMessageA(threadId, WM_NULL, 0, 0); }
 
   bool ChooseFile(FileDialogKind kind, const std::string &suggestedName, std::string &path) override {
     std::vector<char> name(MAX_PATH * 4, '\0');
@@ -92,6 +95,7 @@ class CWin32WorkbenchWindow : public CWorkbenchWindowInterface {
   bool Owns(HWND window) const { return window == topLevel || IsChild(topLevel, window); }
 
   HWND topLevel;
+  DWORD threadId;
   HHOOK hook = nullptr;
   CWorkbenchEventInterface *callback = nullptr;
 };

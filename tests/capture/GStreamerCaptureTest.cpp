@@ -91,13 +91,19 @@ TEST(GStreamerCaptureTest, ReportsFramesAsTheyArrive) {
   std::atomic<int> notifications{0};
   capture.SetFrameNotification([&] { ++notifications; });
   ASSERT_TRUE(capture.OpenCamera()) << capture.LastError();
-  EXPECT_TRUE(capture.FrameWaiting());  // the first frame, taken by OpenCamera
+  EXPECT_TRUE(capture.ReadyToCapture());  // the first frame, taken by OpenCamera
   CRasterImage frame(frameWidth, frameHeight, eRGB24Interleaved);
   CRasterImage *images[] = {&frame};
-  ASSERT_TRUE(capture.CaptureImage(images));
-  for (int i = 0; i < 500 && !capture.FrameWaiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(capture.FrameWaiting());
-  EXPECT_GE(notifications.load(), 2);
+  int frames = 0;
+  // Each frame, and then the end, is announced and ready without waiting.
+  for (;; ++frames) {
+    for (int i = 0; i < 500 && !capture.ReadyToCapture(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(capture.ReadyToCapture());
+    if (!capture.CaptureImage(images)) break;
+  }
+  EXPECT_EQ(frames, 5);
+  EXPECT_GE(notifications.load(), 5);
 }
 
 TEST(GStreamerCaptureTest, RefusesWhatItCannotServe) {
@@ -105,7 +111,7 @@ TEST(GStreamerCaptureTest, RefusesWhatItCannotServe) {
   EXPECT_FALSE(broken.OpenCamera());
   EXPECT_FALSE(broken.LastError().empty());
   EXPECT_EQ(broken.GetWidth(), -1);
-  EXPECT_FALSE(broken.FrameWaiting());
+  EXPECT_FALSE(broken.ReadyToCapture());
 
   CGStreamerCapture capture(solidFrames);
   ASSERT_TRUE(capture.OpenCamera()) << capture.LastError();

@@ -4,7 +4,9 @@
 # command line, drags the level trackbar, follows the histogram's marker,
 # inverts, saves through the file dialog and closes with Esc.
 #   workbench_end_to_end_gtk.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
-# TOOLS_DIR holds ExpectedFrame. Screenshots are kept in ARTEFACT_DIR.
+# TOOLS_DIR holds ExpectedFrame and LabelProbe. Screenshots are kept in
+# ARTEFACT_DIR. Where the workbench has live sources, a GStreamer test
+# stream is followed to its end as well.
 set -euo pipefail
 workbench=$1 tools_dir=$2 picture=$3 artefacts=$4
 title="Threshold Workbench"
@@ -13,7 +15,7 @@ export GSETTINGS_BACKEND=memory
 source "$(dirname "$0")/end_to_end_common.sh"
 
 # The workbench's layout in its client area: x y width height.
-level_trackbar="160 30 260 40" invert_box="590 30 80 30" histogram="840 8 256 128"
+level_trackbar="160 30 260 40" invert_box="590 30 80 30" histogram="840 8 256 128" status_label="230 95 600 20"
 read -r picture_width picture_height < <(identify -format '%w %h\n' "$picture")
 picture_window="0 144 $picture_width $picture_height"
 
@@ -34,6 +36,16 @@ marker_column() {
   cut "$work/histogram-shot.png" "$histogram" "$work/histogram.png"
   convert "$work/histogram.png" -crop 256x1+0+0 +repage -depth 8 txt:- |
     awk -F'[,:]' '/#FF0000/ && !found { print $1; found = 1 }'
+}
+# Whether the status label reads $1, waiting up to 15 s for it.
+wait_for_status() {
+  for _ in $(seq 30); do
+    import -window root "$work/status-shot.png"
+    cut "$work/status-shot.png" "$status_label" "$work/status.ppm"
+    "$tools_dir/LabelProbe" "$work/status.ppm" "$1" >/dev/null 2>&1 && return 0
+    sleep 0.5
+  done
+  fail "the status line never read '$1'"
 }
 expected_result() { "$tools_dir/ExpectedFrame" "$picture" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
 # Photographs the picture view and compares it byte for byte with $1.
@@ -120,3 +132,34 @@ xdotool windowactivate --sync "$window" key Escape
 expect_exit_status_zero
 [ ! -s "$work/stderr.txt" ] || fail "the workbench wrote to standard error: '$(cat "$work/stderr.txt")'"
 echo "ok: the workbench closed cleanly"
+
+"$workbench" --help | grep -q -- '--pipeline' || { echo "no live sources in this build: skipped"; exit 0; }
+echo "== a live source that cannot be opened: one line, exit status 1"
+set +e
+errors=$(timeout 60 "$workbench" --video "$work/missing.avi" 2>&1 >/dev/null)
+status=$?
+set -e
+[ "$status" -eq 1 ] && grep -q "^error: cannot open --video $work/missing.avi: " <<<"$errors" ||
+  fail "status $status, standard error '$errors' for a missing video"
+echo "ok: missing video"
+
+echo "== a GStreamer test stream, followed to its end"
+stream="videotestsrc pattern=ball num-buffers=45 ! video/x-raw,width=320,height=240,framerate=30/1"
+"$workbench" --pipeline "$stream" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+demo_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+[ -n "$window" ] || fail "the workbench's window did not appear for the stream"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+geometry=$(xwininfo -id "$window")
+client_x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
+client_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+shoot live
+wait_for_status "pipeline: the stream ended"
+shoot live-ended
+before=$(ticks)
+sleep 2
+after=$(ticks)
+[ $((after - before)) -le 5 ] || fail "$((after - before)) processor ticks in 2 s after the stream ended"
+echo "ok: the stream ended; $((after - before)) processor ticks in 2 s afterwards"
+xdotool windowactivate --sync "$window" key Escape
+expect_exit_status_zero

@@ -16,6 +16,7 @@ struct ShownDialog {
 class CScriptedWorkbenchWindow : public CWorkbenchWindowInterface {
  public:
   void WaitForEvents(int /*timeoutMilliseconds*/) override { ++waits; }
+  void Wake() override {}
   // The next answer of the list; an empty answer, or none left, cancels.
   bool ChooseFile(FileDialogKind kind, const std::string &suggestedName, std::string &path) override {
     dialogs.push_back({kind, suggestedName});

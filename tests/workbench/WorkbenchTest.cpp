@@ -287,6 +287,25 @@ TEST_F(WorkbenchTest, OpensFromTheDialogAndFromADropAndKeepsThePictureOnFailure)
   EXPECT_EQ(Text(eStatusLabel), "scene.pgm: 40 x 30");
 }
 
+// A live source hands in frames one by one: each is processed once, with
+// the controls as they are, and counted on the status line.
+TEST_F(WorkbenchTest, ProcessesEachLiveFrameOnce) {
+  Start(scenePath);
+  Change(eLevelTrackbar, 90);
+  const int passesBefore = workbench.ProcessCount();
+  for (int frame = 1; frame <= 3; ++frame) {
+    CRasterImage picture(pictureWidth, pictureHeight, eGray8);
+    for (int i = 0; i < pictureWidth * pictureHeight; ++i)
+      picture.pixels[i] = static_cast<unsigned char>((i * frame * 7) % 256);
+    workbench.ShowFrame(picture, "camera");
+    workbench.Update();
+    workbench.Update();
+    EXPECT_EQ(workbench.ProcessCount(), passesBefore + frame);
+    EXPECT_EQ(LastShown(ePictureWindow).pixels, ExpectedResult(picture, 90, 3, false)) << "frame " << frame;
+    EXPECT_EQ(Text(eStatusLabel), "camera: 40 x 30, frame " + std::to_string(frame));
+  }
+}
+
 TEST_F(WorkbenchTest, EscapeClosesAndOtherKeysStayWithTheFocusedWidget) {
   Start(scenePath);
   EXPECT_FALSE(extension.callback->WorkbenchKeyPressed('x', 0));
