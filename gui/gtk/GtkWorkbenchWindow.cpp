@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
+
 #include "kivo/gui/WorkbenchWindowInterface.h"
 #include "kivo/gui/gtk/GtkWidgets.h"
 
@@ -20,6 +22,13 @@ int KeyOf(const GdkEventKey &event) {
   if (event.keyval == GDK_KEY_Escape) return eKeyEscape;
   const gunichar character = gdk_keyval_to_unicode(gdk_keyval_to_lower(event.keyval));
   return (character > 32 && character < 127) ? static_cast<int>(character) : 0;
+}
+
+std::atomic<bool> wakeQueued{false};
+
+gboolean OnWake(gpointer /*data*/) {
+  wakeQueued = false;
+  return G_SOURCE_REMOVE;
 }
 
 gboolean OnTimeout(gpointer data) {
@@ -54,7 +63,13 @@ class CGtkWorkbenchWindow : public CWorkbenchWindowInterface {
     if (timeout != 0 && !timedOut) g_source_remove(timeout);
   }
 
-  void Wake() override { g_main_context_wakeup(nullptr); }
+  // A wake-up is an idle source rather than g_main_context_wakeup: the
+  // source stays ready until a pump dispatches it, so a wake-up that comes
+  // before the wait, or during a check for pending events, is not lost.
+  // One is queued at a time.
+  void Wake() override {
+    if (!wakeQueued.exchange(true)) g_idle_add(OnWake, nullptr);
+  }
 
   bool ChooseFile(FileDialogKind kind, const std::string &suggestedName, std::string &path) override {
     const bool save = kind == FileDialogKind::eSave;
