@@ -39,3 +39,15 @@ expect_exit_status_zero() {
   [ "$status" -eq 0 ] || fail "exit status $status after closing"
   echo "ok: closed, exit status 0"
 }
+
+# Waits up to 10 s for the file $1 to be written and checks that it reads
+# back as the grey picture $2, byte for byte.
+expect_saved_picture() {
+  local saved=$1 expected=$2
+  for _ in $(seq 100); do [ -s "$saved" ] && break; sleep 0.1; done
+  [ -s "$saved" ] || fail "$saved was not written"
+  convert "$saved" -depth 8 "gray:$work/saved.gray"
+  convert "$expected" -depth 8 "gray:$work/expected.gray"
+  cmp -s "$work/saved.gray" "$work/expected.gray" || fail "$saved differs from $expected"
+  echo "ok: $(basename "$saved") reads back as the result"
+}

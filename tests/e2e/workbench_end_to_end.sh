@@ -89,12 +89,7 @@ for saved in saved.pgm saved.bmp; do
   xdotool windowfocus --sync "$dialog" key End shift+Home
   xdotool type --delay 20 "$(winepath -w "$work/$saved")"
   xdotool key Return
-  for _ in $(seq 100); do [ -s "$work/$saved" ] && break; sleep 0.1; done
-  [ -s "$work/$saved" ] || fail "$saved was not written"
-  convert "$work/$saved" -depth 8 "gray:$work/saved.gray"
-  convert "$work/expected-$level.pgm" -depth 8 "gray:$work/expected.gray"
-  cmp -s "$work/saved.gray" "$work/expected.gray" || fail "$saved differs from the result"
-  echo "ok: $saved reads back as the result"
+  expect_saved_picture "$work/$saved" "$work/expected-$level.pgm"
 done
 shoot saved
 

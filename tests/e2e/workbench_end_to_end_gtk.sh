@@ -19,6 +19,15 @@ level_trackbar="160 30 260 40" invert_box="590 30 80 30" histogram="840 8 256 12
 read -r picture_width picture_height < <(identify -format '%w %h\n' "$picture")
 picture_window="0 144 $picture_width $picture_height"
 
+# Waits for the workbench's window and finds its client area on the screen.
+find_window() {
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  [ -n "$window" ] || fail "the workbench's window did not appear"
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  geometry=$(xwininfo -id "$window")
+  client_x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
+  client_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+}
 cut() {
   local x y w h
   read -r x y w h <<<"$2"
@@ -68,12 +77,7 @@ echo "ok: missing file"
 echo "== the picture named on the command line"
 "$workbench" "$picture" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 demo_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-[ -n "$window" ] || fail "the workbench's window did not appear"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-geometry=$(xwininfo -id "$window")
-client_x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
-client_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+find_window
 echo "ok: window $window at $client_x,$client_y"
 expected_result 128
 expect_picture "$work/expected-128.pgm" level-128
@@ -117,12 +121,7 @@ for saved in saved.pgm saved.bmp; do
   shoot "save-dialog-$saved"
   xdotool windowactivate --sync "$dialog" key ctrl+a type --delay 20 "$work/$saved"
   xdotool key Return
-  for _ in $(seq 100); do [ -s "$work/$saved" ] && break; sleep 0.1; done
-  [ -s "$work/$saved" ] || fail "$saved was not written"
-  convert "$work/$saved" -depth 8 "gray:$work/saved.gray"
-  convert "$work/expected-$level.pgm" -depth 8 "gray:$work/expected.gray"
-  cmp -s "$work/saved.gray" "$work/expected.gray" || fail "$saved differs from the result"
-  echo "ok: $saved reads back as the result"
+  expect_saved_picture "$work/$saved" "$work/expected-$level.pgm"
 done
 ls "$work" | grep -q '^\.\?saved.*tmp' && fail "a temporary file was left behind"
 shoot saved
@@ -147,12 +146,7 @@ echo "== a GStreamer test stream, followed to its end"
 stream="videotestsrc pattern=ball num-buffers=45 ! video/x-raw,width=320,height=240,framerate=30/1"
 "$workbench" --pipeline "$stream" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 demo_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-[ -n "$window" ] || fail "the workbench's window did not appear for the stream"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-geometry=$(xwininfo -id "$window")
-client_x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
-client_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+find_window
 shoot live
 wait_for_status "pipeline: the stream ended"
 shoot live-ended
