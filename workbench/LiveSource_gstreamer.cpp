@@ -1,6 +1,7 @@
 // Live sources through GStreamer.
 #include "kivo/capture/GStreamerCapture.h"
 #include "kivo/workbench/LiveSource.h"
+#include "kivo/workbench/WorkbenchFiles.h"
 
 bool LiveSourcesAvailable() { return true; }
 
@@ -18,7 +19,6 @@ bool OpenLiveSource(const std::string &option, const std::string &argument, std:
   CGStreamerCapture *frames = capture.get();
   source.readyToCapture = [frames] { return frames->ReadyToCapture(); };
   source.capture = std::move(capture);
-  const size_t slash = argument.find_last_of('/');
-  source.name = option == "--pipeline" ? "pipeline" : argument.substr(slash == std::string::npos ? 0 : slash + 1);
+  source.name = option == "--pipeline" ? "pipeline" : FileNameOf(argument);
   return true;
 }

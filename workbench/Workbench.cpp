@@ -1,7 +1,6 @@
 #include "kivo/workbench/Workbench.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "kivo/processing/BinarizePipeline.h"
@@ -23,9 +22,9 @@ WidgetHandle AddLabel(CMainWindowInterface &window, const WidgetPlace &place, co
   return window.AddLabel(place.x, place.y, place.width, place.height, text, nullptr);
 }
 
-std::string FileNameOf(const std::string &path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// "W x H", for the status line.
+std::string SizeOf(const CRasterImage &image) {
+  return std::to_string(image.width) + " x " + std::to_string(image.height);
 }
 
 }  // namespace
@@ -45,7 +44,7 @@ bool CWorkbench::Open(const std::string &path) {
   picture = std::move(loaded);
   picturePath = path;
   TakePicture();
-  SetStatus(FileNameOf(path) + ": " + std::to_string(picture->width) + " x " + std::to_string(picture->height));
+  SetStatus(FileNameOf(path) + ": " + SizeOf(*picture));
   return true;
 }
 
@@ -56,8 +55,7 @@ void CWorkbench::ShowFrame(const CRasterImage &frame, const std::string &sourceN
   picturePath = sourceName;
   TakePicture();
   ++liveFrames;
-  SetStatus(sourceName + ": " + std::to_string(frame.width) + " x " + std::to_string(frame.height) + ", frame " +
-            std::to_string(liveFrames));
+  SetStatus(sourceName + ": " + SizeOf(frame) + ", frame " + std::to_string(liveFrames));
 }
 
 void CWorkbench::TakePicture() {
@@ -217,8 +215,7 @@ void CWorkbench::ChooseAndSave() {
   if (!extension->ChooseFile(FileDialogKind::eSave, SuggestedResultName(picturePath), path)) return;
   std::string failure;
   if (SavePicture(*result, path, failure))
-    SetStatus("Saved " + FileNameOf(path) + " (" + std::to_string(result->width) + " x " +
-              std::to_string(result->height) + ")");
+    SetStatus("Saved " + FileNameOf(path) + " (" + SizeOf(*result) + ")");
   else
     SetStatus("Could not save " + FileNameOf(path) + ": " + failure);
 }

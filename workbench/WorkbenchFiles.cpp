@@ -12,9 +12,13 @@ bool SavePicture(const CRasterImage &image, const std::string &path, std::string
   return SaveToFile(image, path.c_str(), ExistingTarget::eReplace, failure);
 }
 
-std::string SuggestedResultName(const std::string &path) {
+std::string FileNameOf(const std::string &path) {
   const size_t slash = path.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SuggestedResultName(const std::string &path) {
+  std::string name = FileNameOf(path);
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   if (name.empty()) name = "result";

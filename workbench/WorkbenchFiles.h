@@ -12,6 +12,8 @@ bool LoadPicture(const std::string &path, CRasterImage &image, std::string &fail
 // Writes image to path atomically, replacing a file that is there; on
 // failure false, with a short reason in failure.
 bool SavePicture(const CRasterImage &image, const std::string &path, std::string &failure);
+// The name of the file at path, without its folder.
+std::string FileNameOf(const std::string &path);
 // The file name offered when saving the result of the picture at path: its
 // name without the folder, with "-binary.pgm" for its ending.
 std::string SuggestedResultName(const std::string &path);
