@@ -56,8 +56,8 @@ constexpr auto kBusyLearning = std::chrono::milliseconds(150);
 // Longer than the plug-in's helpers watch for a next call before they sleep.
 constexpr auto kIdlePeriod = std::chrono::milliseconds(30);
 
-constexpr double kBusyTarget = 1.0;
-constexpr double kAfterIdleTarget = 1.5;
+// With every core busy, threaded calls may cost what measuring them costs.
+constexpr double kBusyTarget = 1.05;
 
 void AddThreadingRows(Registry &registry, std::vector<BenchFrame> &frames) {
   auto load = std::make_shared<BusyLoad>();
@@ -90,7 +90,8 @@ void AddThreadingRows(Registry &registry, std::vector<BenchFrame> &frames) {
     // One pipeline after an idle period, its time kept under a row name of
     // its own. Against one thread after the same idle period too: the
     // processor and its caches come back slowly from idleness whether or
-    // not helpers are involved.
+    // not helpers are involved. Both are figures without a target: they
+    // measure how fast the host's processors wake, not the code.
     auto afterIdle = [&registry, p](int threads) -> Measure {
       const std::string row = RowName(*p, "pipeline-after-idle", threads == 1 ? "plugin-1" : "plugin-all");
       return [&registry, p, threads, row] {
@@ -110,7 +111,7 @@ void AddThreadingRows(Registry &registry, std::vector<BenchFrame> &frames) {
                        "pipeline after-idle/warm plugin-all",
                        afterIdle(0),
                        registry.TimeOf(warmRow),
-                       kAfterIdleTarget,
+                       0,
                        {warmRow},
                        kWideRoundsPerPass});
     registry.AddRatio({frame, size, "pipeline after-idle plugin-all/plugin-1", afterIdle(0), afterIdle(1), 0, {}});

@@ -63,6 +63,14 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
           "N|otsu"));
   app.add_option("--open", options.settings.openSize, "Mask size of the opening, 0..10 (default 3; 0 and 1: none)")
       ->check(CLI::Range(0, 10));
+  app.add_option("--close", options.settings.closeSize,
+                 "Mask size of a closing (dilation, then erosion) after the opening, 0..99\n"
+                 "(default 0; 0 and 1: none). It removes ink thinner than the mask")
+      ->check(CLI::Range(0, 99));
+  app.add_option("--despeckle", options.settings.despeckleArea,
+                 "Remove specks: 8-connected ink components of fewer pixels than this,\n"
+                 "after the opening and closing (default 0: none)")
+      ->check(CLI::Range(0, 100000000));
   app.add_flag("--weighted-grey", options.settings.weightedGrey,
                "Grey by the BT.601 weights instead of (R + 2G + B) / 4");
   app.add_option("--list", raw.list, "File with one input path per line; - reads standard input");

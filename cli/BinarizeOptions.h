@@ -16,6 +16,9 @@ struct BinarizeSettings {
   bool otsu = false;   // choose the threshold per file instead
   int openSize = 3;    // mask size of the opening, 0..10 as the demo's trackbar
   bool weightedGrey = false;
+  // The clean-ups after the opening, both off by default.
+  int closeSize = 0;      // mask size of the closing; below 2: none
+  int despeckleArea = 0;  // ink components smaller than this go; below 2: none
 };
 
 struct BinarizeOptions {

@@ -1,5 +1,6 @@
 #include "kivo/cli/BinarizePipeline.h"
 
+#include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace {
@@ -25,5 +26,7 @@ int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &setti
     ImageProcessor::Erode(result, *images.eroded, settings.openSize);
     ImageProcessor::Dilate(*images.eroded, result, settings.openSize);
   }
+  if (settings.closeSize >= 2) ImageProcessor::Close(result, result, settings.closeSize);
+  if (settings.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, settings.despeckleArea);
   return threshold;
 }

@@ -8,7 +8,8 @@
 
 // Grey (quarter-weight, or weighted), threshold in place, then erosion into
 // eroded and dilation back into result with the square mask: exactly the
-// image that the demo shows for the same frame and settings. result and
+// image that the demo shows for the same frame and settings. The closing and
+// the despeckling follow in place when the settings ask for them. result and
 // eroded are kept from file to file and made anew when the frame's size
 // differs. Returns the threshold used (Otsu's level with settings.otsu).
 struct DemoImages {

@@ -112,7 +112,8 @@ endmacro()
 # the factories that the contracts declare.
 set(KIVO_INSTALLED_LAYERS "")
 kivo_install_layer(kivo_image image FOLDER image HEADERS RasterImage.h SaveToFile.h)
-kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h BinarizePipeline.h)
+kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h BinarizePipeline.h
+  BinaryCleanup.h)
 kivo_install_layer(kivo_capture capture FOLDER capture HEADERS VideoCaptureInterface.h BitmapCapture.h)
 kivo_install_layer(kivo_gui gui FOLDER gui HEADERS
   ApplicationHandlerInterface.h MainWindowEventInterface.h MainWindowInterface.h WidgetHandle.h)
@@ -143,7 +144,7 @@ install(FILES ${CMAKE_BINARY_DIR}/cmake-package/KivoConfig.cmake ${CMAKE_BINARY_
   DESTINATION ${KIVO_INSTALL_CMAKEDIR} COMPONENT Development)
 
 # Programs, with the plug-in, the scene and its licence notes beside them.
-foreach(program BinarizeDemo kivo-binarize)
+foreach(program BinarizeDemo kivo-binarize kivo-eval)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${KIVO_INSTALL_PROGRAMDIR} COMPONENT Runtime)
   endif()
@@ -161,15 +162,20 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/data/LICENSE-BSD-3-Clause-OpenCV.txt
   DESTINATION ${KIVO_INSTALL_PROGRAMDIR} COMPONENT Runtime)
 
-# On Linux the commands are reached from bin/: the batch command through a
-# link (the loader resolves it to the program's folder), the demo through a
-# launcher that starts it in its folder, where its scene is.
+# On Linux the commands are reached from bin/: the batch command and the
+# evaluator through links (the loader resolves them to the program's
+# folder), the demo through a launcher that starts it in its folder, where
+# its scene is.
 if(NOT WIN32)
   file(RELATIVE_PATH KIVO_BIN_TO_PROGRAMS /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KIVO_INSTALL_PROGRAMDIR})
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin-links)
   if(TARGET kivo-binarize)
     file(CREATE_LINK ${KIVO_BIN_TO_PROGRAMS}/kivo-binarize ${CMAKE_BINARY_DIR}/bin-links/kivo-binarize SYMBOLIC)
     install(FILES ${CMAKE_BINARY_DIR}/bin-links/kivo-binarize DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+  endif()
+  if(TARGET kivo-eval)
+    file(CREATE_LINK ${KIVO_BIN_TO_PROGRAMS}/kivo-eval ${CMAKE_BINARY_DIR}/bin-links/kivo-eval SYMBOLIC)
+    install(FILES ${CMAKE_BINARY_DIR}/bin-links/kivo-eval DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
   endif()
   if(TARGET BinarizeDemo)
     configure_file(${CMAKE_SOURCE_DIR}/cmake/kivo-demo.sh.in ${CMAKE_BINARY_DIR}/bin-links/kivo-demo @ONLY)

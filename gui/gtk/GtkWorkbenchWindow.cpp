@@ -10,6 +10,8 @@
 #include "kivo/gui/WorkbenchWindowInterface.h"
 #include "kivo/gui/gtk/GtkWidgets.h"
 
+using kivo::detail::FromHandle;
+
 namespace {
 
 int ModifiersOf(guint state) {

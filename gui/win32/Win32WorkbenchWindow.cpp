@@ -11,6 +11,8 @@
 #include "kivo/gui/WorkbenchWindowInterface.h"
 #include "kivo/gui/win32/Win32Widgets.h"
 
+using kivo::detail::FromHandle;
+
 namespace {
 
 int HeldModifiers() {

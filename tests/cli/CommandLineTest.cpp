@@ -148,6 +148,21 @@ const CommandCase kCases[] = {
      0,
      kSummaryOfOne,
      {{"scene_bin.pgm", "scene.bmp", {39, false, 1, false}}}},
+    {"CloseAndDespeckleAfterTheOpening",
+     {"--output-dir", "OUT", "--close", "5", "--despeckle", "30", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {.close = 5, .despeckle = 30}}}},
+    {"CloseAloneWithoutOpening",
+     {"--output-dir", "OUT", "--open", "0", "--close", "4", "--threshold", "otsu", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.pgm", "scene.bmp", {.otsu = true, .open = 0, .close = 4}}}},
+    {"DespeckleAlone",
+     {"--output-dir", "OUT", "--open", "0", "--despeckle", "1000", "IN/grey.pgm"},
+     0,
+     kSummaryOfOne,
+     {{"grey_bin.pgm", "grey.pgm", {.open = 0, .despeckle = 1000}}}},
     {"OtsuPrintsItsLevelWhenVerbose",
      {"--jobs", "1", "--output-dir", "OUT", "--threshold", "otsu", "-v", "IN/scene.bmp", "IN/grey.pgm"},
      0,
@@ -238,6 +253,16 @@ const CommandCase kCases[] = {
     {"ThresholdNegative", {"--threshold=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--threshold: .*'-1'", {}},
     {"MaskTooLarge", {"--open", "11", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: Value 11 not in range", {}},
     {"MaskNegative", {"--open=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: Value -1 not in range", {}},
+    {"CloseTooLarge",
+     {"--close", "100", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--close: Value 100 not in range",
+     {}},
+    {"DespeckleNegative",
+     {"--despeckle=-2", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--despeckle: Value -2 not in range",
+     {}},
     {"UnknownFormat", {"--format", "gif", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--format: .*gif", {}},
     {"NoJobs", {"--jobs", "0", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--jobs: Value 0 not in range", {}},
     {"ShardZero", {"--shard", "0/3", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--shard: expected K/N", {}},
@@ -274,8 +299,9 @@ TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
   const CommandResult help = RunCommand(kCommandAlone, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
-  for (const char *option : {"--output-dir", "--suffix", "--format", "--threshold", "--open", "--weighted-grey",
-                             "--list", "--jobs", "--shard", "--skip-existing", "--force", "--quiet", "--verbose"}) {
+  for (const char *option :
+       {"--output-dir", "--suffix", "--format", "--threshold", "--open", "--close", "--despeckle", "--weighted-grey",
+        "--list", "--jobs", "--shard", "--skip-existing", "--force", "--quiet", "--verbose"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const CommandResult version = RunCommand(kCommandAlone, {"--version"});

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "kivo/image/SaveToFile.h"
+#include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
 
 Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings) {
@@ -19,6 +20,8 @@ Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings) {
   ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(threshold));
   ImageProcessor::Erode(result, eroded, settings.open);
   ImageProcessor::Dilate(eroded, result, settings.open);
+  if (settings.close != 0) ImageProcessor::Close(result, result, settings.close);
+  if (settings.despeckle != 0) ImageProcessor::Despeckle(result, result, settings.despeckle);
   testing::internal::GetCapturedStdout();
   return PixelBytes(result);
 }

@@ -25,10 +25,13 @@ struct DemoSettings {
   bool otsu = false;
   int open = 3;
   bool weighted = false;
+  int close = 0;
+  int despeckle = 0;
 };
 
 // What the demo shows for frame: grey, threshold in place, erosion then
-// dilation, exactly as the demo calls them (mask sizes 0 and 1 included).
+// dilation, exactly as the demo calls them (mask sizes 0 and 1 included);
+// then the closing and the despeckling when the settings name them.
 Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings);
 
 // An input as the command should decode it: by the toolkit's reader for

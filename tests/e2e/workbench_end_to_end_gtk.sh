@@ -4,7 +4,7 @@
 # command line, drags the level trackbar, follows the histogram's marker,
 # inverts, saves through the file dialog and closes with Esc.
 #   workbench_end_to_end_gtk.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
-# TOOLS_DIR holds ExpectedFrame and LabelProbe. Screenshots are kept in
+# TOOLS_DIR holds ExpectedFrame and LabelReader. Screenshots are kept in
 # ARTEFACT_DIR. Where the workbench has live sources, a GStreamer test
 # stream is followed to its end as well.
 set -euo pipefail
@@ -51,7 +51,7 @@ wait_for_status() {
   for _ in $(seq 30); do
     import -window root "$work/status-shot.png"
     cut "$work/status-shot.png" "$status_label" "$work/status.ppm"
-    "$tools_dir/LabelProbe" "$work/status.ppm" "$1" >/dev/null 2>&1 && return 0
+    "$tools_dir/LabelReader" "$work/status.ppm" "$1" >/dev/null 2>&1 && return 0
     sleep 0.5
   done
   fail "the status line never read '$1'"

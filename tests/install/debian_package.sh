@@ -78,6 +78,10 @@ if [ -e "$root/usr/$bin_dir/kivo-binarize" ]; then
   # The toolkit's own pipeline, written by the consumer, gives the same bytes.
   cmp "$work/scene_bin.pgm" "$work/consumer/with-plugin.pgm" || fail "the batch command's result differs from the toolkit's"
   echo "ok: the batch command's result is the toolkit's"
+  echo "== the evaluator on the batch command's result"
+  run_program "$root/usr/$bin_dir/kivo-eval" "$work/scene_bin.pgm" "$work/consumer/with-plugin.pgm"
+  grep -qx 'PSNR inf' <<<"$PROGRAM_OUTPUT" || fail "the evaluator does not find the two results equal"
+  echo "ok: the evaluator runs from the package"
 else
   echo "no batch command in this build"
 fi
