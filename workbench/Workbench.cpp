@@ -267,6 +267,14 @@ bool CWorkbench::WorkbenchKeyPressed(int key, int modifiers) {
   } else if (!control && (key == '1' || key == '0')) {
     fitToView = key == '0';
     displayDue = true;
+  } else if (!control && (key == 'm' || key == 'v')) {
+    // The next method or view, as choosing it in its list would.
+    const bool methods = key == 'm';
+    const int count = methods ? static_cast<int>(ThresholdMethods().size()) : 3;
+    const int next = ((methods ? method : static_cast<int>(mode)) + 1) % count;
+    WidgetHandle list = methods ? methodList : viewList;
+    window->SetValue(list, next);
+    ValueChanged(list, next);
   } else {
     return false;
   }

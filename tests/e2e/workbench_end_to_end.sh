@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows workbench under Wine on the current X display and uses it
 # as a person would: opens the picture named on the command line, drags the
-# level trackbar, follows the histogram's marker, inverts, saves through the
-# file dialog and closes with Esc.
+# level trackbar, follows the histogram's marker, inverts, switches the view,
+# saves through the file dialog and closes with Esc.
 #   workbench_end_to_end.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
 # WORKBENCH is kivo-workbench.exe, TOOLS_DIR holds WindowReadout.exe and
 # ExpectedFrame.exe. Screenshots are kept in ARTEFACT_DIR.
@@ -35,6 +35,7 @@ expect_picture() {
   convert "$artefacts/workbench-win32-$2.png" -crop "$picture_window" +repage "$work/shown.png"
   compare_picture "$work/shown.png" "$1" "$artefacts/workbench-win32-$2.png"
 }
+press() { xdotool windowfocus --sync "$window" key "$1"; }
 click() {
   read -r bx by bw bh < <(awk -v id="$1" '$1 == "child" && $2 == id { print $4, $5, $6, $7 }' <<<"$state")
   xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
@@ -78,6 +79,17 @@ convert "$work/expected-$level.pgm" -negate "$work/inverted.pgm"
 expect_picture "$work/inverted.pgm" inverted
 click $invert_box
 expect_picture "$work/expected-$level.pgm" "level-$level-again"
+
+echo "== the views: original, then the result's ink red over the original"
+wine "$tools_dir/ExpectedFrame.exe" "$picture" frame "$work/frame.ppm" >/dev/null
+convert "$work/frame.ppm" \( -size "${picture_window%%+*}" xc:red \) \
+  \( "$work/expected-$level.pgm" -negate \) -composite "$work/overlay.ppm"
+press v
+expect_picture "$work/frame.ppm" original
+press v
+expect_picture "$work/overlay.ppm" overlay
+press v
+expect_picture "$work/expected-$level.pgm" "level-$level-result-view"
 
 echo "== saving through the dialog"
 for saved in saved.pgm saved.bmp; do

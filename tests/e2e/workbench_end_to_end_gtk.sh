@@ -2,7 +2,7 @@
 # Runs the native workbench on the current X display, under a window
 # manager, and uses it as a person would: opens the picture named on the
 # command line, drags the level trackbar, follows the histogram's marker,
-# inverts, saves through the file dialog and closes with Esc.
+# inverts, switches the view, saves through the file dialog and closes with Esc.
 #   workbench_end_to_end_gtk.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
 # TOOLS_DIR holds ExpectedFrame and LabelReader. Screenshots are kept in
 # ARTEFACT_DIR. Where the workbench has live sources, a GStreamer test
@@ -34,6 +34,7 @@ cut() {
   convert "$1" -crop "${w}x${h}+$((client_x + x))+$((client_y + y))" +repage "$3"
 }
 shoot() { import -window root "$artefacts/workbench-$1.png"; }
+press() { xdotool windowactivate --sync "$window" key "$1"; }
 click() {
   local x y w h
   read -r x y w h <<<"$1"
@@ -111,6 +112,17 @@ convert "$work/expected-$level.pgm" -negate "$work/inverted.pgm"
 expect_picture "$work/inverted.pgm" inverted
 click "$invert_box"
 expect_picture "$work/expected-$level.pgm" "level-$level-again"
+
+echo "== the views: original, then the result's ink red over the original"
+"$tools_dir/ExpectedFrame" "$picture" frame "$work/frame.ppm" >/dev/null
+convert "$work/frame.ppm" \( -size "${picture_width}x${picture_height}" xc:red \) \
+  \( "$work/expected-$level.pgm" -negate \) -composite "$work/overlay.ppm"
+press v
+expect_picture "$work/frame.ppm" original
+press v
+expect_picture "$work/overlay.ppm" overlay
+press v
+expect_picture "$work/expected-$level.pgm" "level-$level-result-view"
 
 echo "== saving through the dialog"
 for saved in saved.pgm saved.bmp; do

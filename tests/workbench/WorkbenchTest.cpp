@@ -306,6 +306,24 @@ TEST_F(WorkbenchTest, ProcessesEachLiveFrameOnce) {
   }
 }
 
+TEST_F(WorkbenchTest, KeysMAndVStepThroughTheMethodsAndTheViews) {
+  Start(scenePath);
+  Press('v');
+  EXPECT_EQ(Value(eViewList), 1);
+  EXPECT_EQ(LastShown(ePictureWindow).type, eGray8);  // the grey original
+  Press('v');
+  EXPECT_EQ(LastShown(ePictureWindow).type, eRGB24Interleaved);  // the overlay
+  Press('v');
+  EXPECT_EQ(Value(eViewList), 0);
+  EXPECT_EQ(LastShown(ePictureWindow).pixels, ExpectedResult(*workbench.Picture(), 128, 3, false));
+
+  Press('m');
+  EXPECT_EQ(Value(eMethodList), 1);
+  EXPECT_NE(workbench.Level(), 128);  // Otsu's
+  Press('m');
+  EXPECT_EQ(Value(eMethodList), 0);
+}
+
 TEST_F(WorkbenchTest, EscapeClosesAndOtherKeysStayWithTheFocusedWidget) {
   Start(scenePath);
   EXPECT_FALSE(extension.callback->WorkbenchKeyPressed('x', 0));
