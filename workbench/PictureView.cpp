@@ -5,9 +5,15 @@
 #include <cstring>
 #include <vector>
 
-double FitScale(int width, int height, int boxWidth, int boxHeight) {
-  if (width <= 0 || height <= 0) return 1.0;
-  return std::min({1.0, static_cast<double>(boxWidth) / width, static_cast<double>(boxHeight) / height});
+PictureSize FittedSize(int width, int height, int boxWidth, int boxHeight) {
+  if (width <= 0 || height <= 0 || (width <= boxWidth && height <= boxHeight)) return {width, height};
+  // Integer arithmetic, so that the result does not hang on a float's last bit.
+  const auto rounded = [](std::int64_t numerator, std::int64_t denominator) {
+    return std::max(1, static_cast<int>((2 * numerator + denominator) / (2 * denominator)));
+  };
+  if (static_cast<std::int64_t>(width) * boxHeight <= static_cast<std::int64_t>(height) * boxWidth)
+    return {rounded(static_cast<std::int64_t>(width) * boxHeight, height), boxHeight};
+  return {boxWidth, rounded(static_cast<std::int64_t>(height) * boxWidth, width)};
 }
 
 void ScaleNearest(const CRasterImage &source, CRasterImage &target) {

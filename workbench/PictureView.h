@@ -8,9 +8,16 @@
 
 enum class PictureMode { eResult = 0, eOriginal = 1, eOverlay = 2 };
 
-// The scale that fits width by height into boxWidth by boxHeight without
-// enlarging: at most 1.
-double FitScale(int width, int height, int boxWidth, int boxHeight);
+struct PictureSize {
+  int width, height;
+  bool operator==(const PictureSize &) const = default;
+};
+
+// The size of width by height scaled down to fit boxWidth by boxHeight, the
+// tighter side filling the box and the other rounded to the nearest pixel
+// (at least 1); unchanged when it fits already. Fitting a fitted size into
+// itself changes nothing, so a view made for a picture shows it whole.
+PictureSize FittedSize(int width, int height, int boxWidth, int boxHeight);
 
 // Fills target (grey or interleaved colour, of its own size) from source of
 // the same type, each target pixel taking the source pixel under its centre.

@@ -161,11 +161,9 @@ const CRasterImage &CWorkbench::ViewPicture() {
 const CRasterImage &CWorkbench::DisplayRecord(const CRasterImage &view) {
   int width = std::min(view.width, viewWidth), height = std::min(view.height, viewHeight);
   if (fitToView) {
-    const double scale = FitScale(view.width, view.height, viewWidth, viewHeight);
-    if (scale >= 1.0) return view;
-    width = std::max(1, static_cast<int>(view.width * scale));
-    height = std::max(1, static_cast<int>(view.height * scale));
-    Reshape(display, width, height, static_cast<ImageType>(view.type));
+    const PictureSize fitted = FittedSize(view.width, view.height, viewWidth, viewHeight);
+    if (fitted == PictureSize{view.width, view.height}) return view;
+    Reshape(display, fitted.width, fitted.height, static_cast<ImageType>(view.type));
     ScaleNearest(view, *display);
     return *display;
   }

@@ -21,9 +21,9 @@ WorkbenchLayout ComputeWorkbenchLayout(const ScreenArea &workArea, int pictureWi
   layout.viewWidth = boxWidth;
   layout.viewHeight = boxHeight;
   if (pictureWidth > 0 && pictureHeight > 0) {
-    const double scale = FitScale(pictureWidth, pictureHeight, boxWidth, boxHeight);
-    layout.viewWidth = std::max(1, static_cast<int>(pictureWidth * scale));
-    layout.viewHeight = std::max(1, static_cast<int>(pictureHeight * scale));
+    const PictureSize fitted = FittedSize(pictureWidth, pictureHeight, boxWidth, boxHeight);
+    layout.viewWidth = fitted.width;
+    layout.viewHeight = fitted.height;
   }
   layout.windowWidth = std::max(layout.viewWidth, stripWidth);
   layout.windowHeight = stripHeight + layout.viewHeight;

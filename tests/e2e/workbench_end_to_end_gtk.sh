@@ -2,7 +2,7 @@
 # Runs the native workbench on the current X display, under a window
 # manager, and uses it as a person would: opens the picture named on the
 # command line, drags the level trackbar, follows the histogram's marker,
-# inverts, switches the view, saves through the file dialog and closes with Esc.
+# inverts, switches the view, zooms a large picture, saves through the file dialog and closes with Esc.
 #   workbench_end_to_end_gtk.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
 # TOOLS_DIR holds ExpectedFrame and LabelReader. Screenshots are kept in
 # ARTEFACT_DIR. Where the workbench has live sources, a GStreamer test
@@ -143,6 +143,29 @@ xdotool windowactivate --sync "$window" key Escape
 expect_exit_status_zero
 [ ! -s "$work/stderr.txt" ] || fail "the workbench wrote to standard error: '$(cat "$work/stderr.txt")'"
 echo "ok: the workbench closed cleanly"
+
+echo "== a picture larger than the screen: fitted, then 1:1 with key 1, fitted again with 0"
+convert "$picture" -scale 300% "BMP3:$work/large.bmp"
+"$workbench" "$work/large.bmp" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+demo_pid=$!
+find_window
+read -r client_width client_height < <(awk '/^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print w, h }' <<<"$geometry")
+# The view is the picture fitted into the work area; the window is no
+# narrower than its strip of controls.
+view_width=$client_width view_height=$((client_height - 144))
+[ "$view_width" -gt 1106 ] && [ "$view_height" -lt $((picture_height * 3)) ] ||
+  fail "the view ${view_width}x${view_height} does not fit a 3x picture"
+picture_window="0 144 $view_width $view_height"
+"$tools_dir/ExpectedFrame" "$work/large.bmp" result 128 3 "$work/large-128.pgm" >/dev/null
+"$tools_dir/ExpectedFrame" "$work/large.bmp" result 128 3 "$work/large-fitted.pgm" "$view_width" "$view_height" >/dev/null
+convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+0+0" +repage "$work/large-actual.pgm"
+expect_picture "$work/large-fitted.pgm" large-fitted
+press 1
+expect_picture "$work/large-actual.pgm" large-one-to-one
+press 0
+expect_picture "$work/large-fitted.pgm" large-fitted-again
+press Escape
+expect_exit_status_zero
 
 "$workbench" --help | grep -q -- '--pipeline' || { echo "no live sources in this build: skipped"; exit 0; }
 echo "== a live source that cannot be opened: one line, exit status 1"

@@ -11,22 +11,27 @@ namespace {
 struct FitCase {
   const char *name;
   int width, height, boxWidth, boxHeight;
-  double scale;
+  PictureSize fitted;
 };
 
-class FitScaleTest : public ::testing::TestWithParam<FitCase> {};
+class FittedSizeTest : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(FitScaleTest, ShrinksToTheTighterSideButNeverEnlarges) {
+TEST_P(FittedSizeTest, ShrinksToTheTighterSideButNeverEnlarges) {
   const FitCase &c = GetParam();
-  EXPECT_DOUBLE_EQ(FitScale(c.width, c.height, c.boxWidth, c.boxHeight), c.scale);
+  const PictureSize fitted = FittedSize(c.width, c.height, c.boxWidth, c.boxHeight);
+  EXPECT_EQ(fitted, c.fitted);
+  // A view made for the fitted size shows the picture whole and fills it.
+  EXPECT_EQ(FittedSize(c.width, c.height, fitted.width, fitted.height), fitted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, FitScaleTest,
-                         ::testing::Values(FitCase{"fits already", 640, 480, 1000, 1000, 1.0},
-                                           FitCase{"exactly the box", 640, 480, 640, 480, 1.0},
-                                           FitCase{"too wide", 4000, 100, 1000, 1000, 0.25},
-                                           FitCase{"too tall", 100, 3000, 1000, 1500, 0.5},
-                                           FitCase{"no picture", 0, 0, 100, 100, 1.0}),
+INSTANTIATE_TEST_SUITE_P(Boxes, FittedSizeTest,
+                         ::testing::Values(FitCase{"fits already", 640, 480, 1000, 1000, {640, 480}},
+                                           FitCase{"exactly the box", 640, 480, 640, 480, {640, 480}},
+                                           FitCase{"too wide", 4000, 100, 1000, 1000, {1000, 25}},
+                                           FitCase{"too tall", 100, 3000, 1000, 1500, {50, 1500}},
+                                           FitCase{"rounded, not cut", 1920, 1440, 1264, 832, {1109, 832}},
+                                           FitCase{"a thin line keeps a pixel", 10000, 3, 100, 100, {100, 1}},
+                                           FitCase{"no picture", 0, 0, 100, 100, {0, 0}}),
                          kivotest::CaseName());
 
 // Numbers a grey image's pixels row after row: (x, y) holds y * width + x.

@@ -223,9 +223,13 @@ TEST_F(WorkbenchTest, FitsAPictureLargerThanTheViewAndShowsItAtOneToOneOnKey1) {
   Start(wide, 100, 100);
   const ShownImage &fitted = LastShown(ePictureWindow);
   EXPECT_EQ(fitted.width, 100);
-  EXPECT_EQ(fitted.height, 12);  // 50 at a quarter
+  ASSERT_EQ(fitted.height, 13);  // 50 at a quarter, rounded
   const std::vector<unsigned char> result = ExpectedResult(*workbench.Picture(), 128, 3, false);
-  EXPECT_EQ(fitted.pixels[5 * 100 + 7], result[(5 * 4 + 2) * 400 + 7 * 4 + 2]);
+  // Each shown pixel is the result's pixel under its centre.
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 100; ++x)
+      ASSERT_EQ(fitted.pixels[y * 100 + x], result[((2 * y + 1) * 50 / 26) * 400 + (2 * x + 1) * 400 / 200])
+          << "pixel " << x << ", " << y;
 
   Press('1');
   const ShownImage &actual = LastShown(ePictureWindow);
