@@ -47,8 +47,7 @@ class CWorkbench : public CMainWindowEventInterface, public CWorkbenchEventInter
   // Esc was pressed.
   bool CloseRequested() const { return closeRequested; }
 
-  // What was shown last and how often the picture was processed.
-  const CRasterImage *Result() const { return result.get(); }
+  // How often the picture was processed, the level and the zoom.
   int ProcessCount() const { return processCount; }
   int Level() const { return level; }
   bool ZoomedToFit() const { return fitToView; }
