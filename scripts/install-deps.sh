@@ -13,13 +13,13 @@ if [ "${KIVO_SKIP_INSTALL:-0}" = 1 ]; then
   exit 0
 fi
 
-# Configuring the native build looks for the batch command's libraries too.
-native=(cmake ninja-build g++ make pkg-config libgtk-3-dev libcli11-dev libpng-dev libjpeg62-turbo-dev)
+# Configuring the native build looks for the codecs' libraries too.
+native=(cmake ninja-build g++ make pkg-config libgtk-3-dev libcli11-dev libpng-dev libjpeg62-turbo-dev libtiff-dev)
 # The Python package and its tests: Debian's NumPy, Dask and OpenCV, seen
 # from a virtual environment.
 python=(python3-dev pybind11-dev python3-numpy python3-venv python3-wheel)
 python_tests=(python3-pytest python3-mypy python3-opencv python3-distributed)
-windows=(cmake ninja-build make g++-mingw-w64-i686-posix wine wine32:i386
+windows=(cmake ninja-build make g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine32:i386
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
 case "${1:-all}" in
   demo) packages=("${native[@]}") ;;
@@ -30,6 +30,7 @@ case "${1:-all}" in
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       g++-mingw-w64-x86-64-posix wine64
       xvfb xauth xdotool imagemagick x11-utils openbox
+      libtiff-tools pngcheck netpbm libjpeg-turbo-progs libvips-tools
       dpkg-dev file unzip
       clang-format-14 parallel doxygen
       "${python[@]}" "${python_tests[@]}"

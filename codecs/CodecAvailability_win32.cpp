@@ -1,0 +1,14 @@
+// The Windows builds read PNG, JPEG and TIFF through the Windows Imaging
+// Component (WicSource_win32.cpp) and write PNG and TIFF with the layer's
+// own encoders (ZlibPngSink.cpp, OwnTiffSink.cpp): Debian offers no
+// Windows builds of libpng, libjpeg and libtiff.
+
+#include "kivo/codecs/Writers.h"
+
+bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
+bool CanWriteFormat(CodecFormat format) { return format != CodecFormat::eAuto && format != CodecFormat::eJpeg; }
+
+std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayout &layout, int bits,
+                                        const WriteOptions &options) {
+  return OpenOwnTiffSink(path, layout, bits, options);
+}
