@@ -17,12 +17,13 @@ void PrintUsage(std::FILE *to) {
   if (LiveSourcesAvailable())
     std::fprintf(to,
                  "usage: kivo-workbench [FILE | --camera DEVICE | --video FILE | --pipeline DESCRIPTION]\n"
-                 "Binarizes the picture FILE (BMP, PGM or PPM), or the frames of a live source (GStreamer),\n"
+                 "Binarizes the picture FILE (BMP, PNM, PNG, JPEG, TIFF), or the frames of a live source (GStreamer),\n"
                  "interactively; without arguments, open a picture with Ctrl+O.\n");
   else
     std::fprintf(to,
                  "usage: kivo-workbench [FILE]\n"
-                 "Binarizes the picture FILE (BMP, PGM or PPM) interactively; without FILE, open one with Ctrl+O.\n");
+                 "Binarizes the picture FILE (BMP, PNM, PNG, JPEG, TIFF) interactively; without FILE, open one\n"
+                 "with Ctrl+O.\n");
 }
 
 bool IsLiveOption(const char *argument) {

@@ -92,7 +92,7 @@ press v
 expect_picture "$work/expected-$level.pgm" "level-$level-result-view"
 
 echo "== saving through the dialog"
-for saved in saved.pgm saved.bmp; do
+for saved in saved.png saved.pbm saved.pgm; do
   xdotool windowfocus --sync "$window" key ctrl+s
   dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save Result$' | head -n 1)
   [ -n "$dialog" ] || fail "no save dialog"

@@ -7,6 +7,7 @@
 
 #include "ScriptedWindowSystem.h"
 #include "ScriptedWorkbenchWindow.h"
+#include "kivo/codecs/ImageCodecs.h"
 #include "kivo/image/SaveToFile.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/workbench/Workbench.h"
@@ -250,24 +251,35 @@ TEST_F(WorkbenchTest, SavesTheResultAndSaysWhatWasWritten) {
   Start(scenePath);
   Change(eLevelTrackbar, 90);
   const std::string target = PathOf("out.pgm");
-  extension.answers = {target, PathOf("out.unknown"), ""};
+  extension.answers = {target};
   workbench.ButtonPushed(Widget(eSaveButton));
   workbench.Update();
   ASSERT_EQ(extension.dialogs.size(), 1u);
   EXPECT_EQ(extension.dialogs[0].kind, FileDialogKind::eSave);
-  EXPECT_EQ(extension.dialogs[0].suggestedName, "scene-binary.pgm");
+  EXPECT_EQ(extension.dialogs[0].suggestedName, "scene-binary.png");
   EXPECT_EQ(Text(eStatusLabel), "Saved out.pgm (40 x 30)");
   CRasterImage saved;
   ASSERT_TRUE(saved.LoadFromFile(target.c_str()));
   EXPECT_EQ(std::vector<unsigned char>(saved.pixels, saved.pixels + pictureWidth * pictureHeight),
             ExpectedResult(*workbench.Picture(), 90, 3, false));
 
+  // The 1-bit formats take the binary result.
+  for (const char *name : {"out.pbm", "out.png"}) {
+    extension.answers = {PathOf(name)};
+    Press('s', 2);
+    CRasterImage read;
+    ASSERT_EQ(ReadImage(PathOf(name), read), "") << name;
+    EXPECT_EQ(std::vector<unsigned char>(read.pixels, read.pixels + pictureWidth * pictureHeight),
+              ExpectedResult(*workbench.Picture(), 90, 3, false))
+        << name;
+  }
+  extension.answers = {PathOf("out.unknown"), ""};
   Press('s', 2);  // Ctrl+S, into a format that cannot be written
   EXPECT_EQ(Text(eStatusLabel).rfind("Could not save out.unknown: ", 0), 0u) << Text(eStatusLabel);
   const std::string before = Text(eStatusLabel);
   Press('s', 2);  // cancelled: nothing changes
   EXPECT_EQ(Text(eStatusLabel), before);
-  EXPECT_EQ(extension.dialogs.size(), 3u);
+  EXPECT_EQ(extension.dialogs.size(), 5u);
 }
 
 TEST_F(WorkbenchTest, OpensFromTheDialogAndFromADropAndKeepsThePictureOnFailure) {
