@@ -7,6 +7,7 @@
 
 #include "kivo/cli/InputList.h"
 #include "kivo/cli/OutputNames.h"
+#include "kivo/cli/ThresholdOptions.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct RawOptions {
   bool skipExisting = false;
   bool force = false;
   int page = 1;
+  RawThresholdOptions thresholds;
 };
 
 void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
@@ -64,14 +66,17 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
   app.add_option("--max-pixels", options.reading.maxPixels,
                  "Refuse inputs whose header claims more pixels (default 1073741824, 2^30)")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
-  app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")
-      ->check(CLI::Validator(
-          [](std::string &value) -> std::string {
-            int level = 0;
-            if (value == "otsu" || ParseNumber(value, 0, 255, level)) return {};
-            return "expected a number from 0 to 255 or otsu, not '" + value + "'";
-          },
-          "N|otsu"));
+  auto *threshold =
+      app.add_option("--threshold", raw.threshold, ThresholdHelp())
+          ->check(CLI::Validator(
+              [](std::string &value) -> std::string {
+                int level = 0;
+                if (IsLevelMethodName(value) || ParseNumber(value, 0, 255, level)) return {};
+                return "expected a number from 0 to 255 or otsu, triangle, isodata, li, yen, mean or minimum, not '" +
+                       value + "'";
+              },
+              "N|otsu|triangle|isodata|li|yen|mean|minimum"));
+  DeclareThresholdOptions(app, raw.thresholds)->excludes(threshold);
   app.add_option("--open", options.settings.openSize, "Mask size of the opening, 0..10 (default 3; 0 and 1: none)")
       ->check(CLI::Range(0, 10));
   app.add_option("--close", options.settings.closeSize,
@@ -103,8 +108,11 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
 
 // The checks that involve several options; a message, or empty when fine.
 std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
-  options.settings.otsu = raw.threshold == "otsu";
-  if (!options.settings.otsu) ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
+  const std::string thresholdProblem = ResolveThreshold(raw.threshold, raw.thresholds, options.settings);
+  if (!thresholdProblem.empty()) return thresholdProblem;
+  const BinarizeSettings &chosen = options.settings;
+  if (!chosen.otsu && !chosen.automatic && !chosen.local)
+    ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
   options.existing =
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
   options.reading.page = raw.page - 1;

@@ -2,10 +2,13 @@
 // What one run of the batch binarization command does, from its command line.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kivo/codecs/RowStreams.h"
+#include "kivo/processing/AutomaticLevels.h"
+#include "kivo/processing/LocalThresholds.h"
 
 // ePng1: 1-bit PNG. ePbm and eTiff (CCITT G4) are 1-bit files too.
 enum class OutputFormat { ePgm, eBmp, ePpm, ePng, ePbm, eTiff, ePng1 };
@@ -22,6 +25,10 @@ struct BinarizeSettings {
   // The clean-ups after the opening, both off by default.
   int closeSize = 0;      // mask size of the closing; below 2: none
   int despeckleArea = 0;  // ink components smaller than this go; below 2: none
+  // Another automatic level than Otsu's; a local threshold instead of any
+  // level.
+  std::optional<GlobalLevelMethod> automatic;
+  std::optional<LocalThresholdParameters> local;
 };
 
 struct BinarizeOptions {

@@ -5,6 +5,7 @@
 #include "kivo/cli/InputImage.h"
 #include "kivo/cli/Interruption.h"
 #include "kivo/cli/OutputNames.h"
+#include "kivo/cli/ThresholdOptions.h"
 #include "kivo/codecs/ImageCodecs.h"
 
 std::string PathKey(const std::string &path) {
@@ -36,10 +37,10 @@ FileResult CFileBinarizer::Process(const std::string &input) {
   if (!ReadInputImage(input, options.reading, frame, resolution, failure)) return Fail(input, failure);
   if (WasInterrupted()) return FileResult::eAbandoned;
   const int threshold = BinarizeLikeTheDemo(frame, options.settings, images);
+  if (threshold < 0) return Fail(input, "the minimum method finds no two peaks in its histogram");
   if (WasInterrupted()) return FileResult::eAbandoned;
   if (!WriteOutput(output, failure)) return Fail(input, "cannot write " + output + ": " + failure);
-  console.Verbose(input + " -> " + output + " (" + (options.settings.otsu ? "Otsu threshold " : "threshold ") +
-                  std::to_string(threshold) + ")");
+  console.Verbose(input + " -> " + output + " (" + DescribeThreshold(options.settings, threshold) + ")");
   return FileResult::eDone;
 }
 

@@ -85,6 +85,32 @@ TEST_P(CommandLine, StatusMessagesAndOutputs) {
 constexpr DemoSettings kDemo{};
 const std::string kSummaryOfOne = "1 done, 0 skipped, 0 failed in [0-9.]+ s\n$";
 
+LocalThresholdParameters LocalOf(LocalMethod method, int window, CRational k) {
+  LocalThresholdParameters p;
+  p.method = method;
+  p.window = window;
+  p.k = k;
+  return p;
+}
+
+const LocalThresholdParameters kSauvola15 = [] {
+  LocalThresholdParameters p = LocalOf(LocalMethod::eSauvola, 15, {3, 10});
+  p.r = {100, 1};
+  return p;
+}();
+const LocalThresholdParameters kGaussian11 = [] {
+  LocalThresholdParameters p = LocalOf(LocalMethod::eGaussian, 11, {0, 1});
+  p.c = {4, 1};
+  return p;
+}();
+const LocalThresholdParameters kNiblackDefaults = LocalOf(LocalMethod::eNiblack, 25, {-2, 10});
+const LocalThresholdParameters kPhansalkar9 = [] {
+  LocalThresholdParameters p = LocalOf(LocalMethod::ePhansalkar, 9, {0, 1});
+  p.phansalkarP = 3;
+  p.phansalkarQ = 8.5;
+  return p;
+}();
+
 const CommandCase kCases[] = {
     {"OneInputToNamedOutput",
      {"IN/scene.bmp", "-o", "OUT/result.pgm"},
@@ -227,6 +253,38 @@ const CommandCase kCases[] = {
      0,
      "scene.bmp -> .*scene_bin.pgm \\(Otsu threshold [0-9]+\\)\n(.|\n)*grey.pgm -> .*grey_bin.pgm \\(Otsu threshold",
      {{"scene_bin.pgm", "scene.bmp", {0, true, 3, false}}, {"grey_bin.pgm", "grey.pgm", {0, true, 3, false}}}},
+    {"AutomaticLevelsPrintTheirLevel",
+     {"--jobs", "1", "--output-dir", "OUT", "--threshold", "triangle", "-v", "IN/scene.bmp", "IN/grey.pgm"},
+     0,
+     "scene.bmp -> .*scene_bin.pgm \\(triangle threshold [0-9]+\\)\n(.|\n)*grey.pgm -> .*grey_bin.pgm \\(triangle",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 3, false, GlobalLevelMethod::eTriangle}},
+      {"grey_bin.pgm", "grey.pgm", {0, false, 3, false, GlobalLevelMethod::eTriangle}}}},
+    {"MinimumLevelWithoutOpening",
+     {"--output-dir", "OUT", "--threshold", "minimum", "--open", "0", "-v", "IN/scene.bmp"},
+     0,
+     "\\(minimum threshold [0-9]+\\)",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 0, false, GlobalLevelMethod::eMinimum}}}},
+    {"SauvolaWithItsParameters",
+     {"--output-dir", "OUT", "--local", "sauvola", "--window", "15", "--k", "0.3", "--r", "100", "-v", "IN/scene.bmp"},
+     0,
+     "scene.bmp -> .*scene_bin.pgm \\(Sauvola, window 15, k 0.3, R 100\\)",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 3, false, {}, kSauvola15}}}},
+    {"LocalDefaultsWithoutOpening",
+     {"--output-dir", "OUT", "--local", "niblack", "--open", "0", "-v", "IN/colour.ppm"},
+     0,
+     "\\(Niblack, window 25, k -0.2\\)",
+     {{"colour_bin.pgm", "colour.ppm", {0, false, 0, false, {}, kNiblackDefaults}}}},
+    {"PhansalkarParameters",
+     {"--jobs", "1", "--output-dir", "OUT", "--local", "phansalkar", "--p", "3", "--q", "8.5", "--window", "9", "-v",
+      "IN/grey.pgm"},
+     0,
+     "\\(Phansalkar, window 9, k 0.25, R 0.5, p 3, q 8.5\\)",
+     {{"grey_bin.pgm", "grey.pgm", {0, false, 3, false, {}, kPhansalkar9}}}},
+    {"GaussianC",
+     {"--output-dir", "OUT", "--local", "gaussian", "--window", "11", "--c", "4", "-v", "IN/scene.bmp"},
+     0,
+     "\\(Gaussian-C, window 11, C 4\\)",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 3, false, {}, kGaussian11}}}},
     {"PngAndJpegInputs",
      {"--output-dir", "OUT", "IN/scene.png", "IN/scene-grey.png", "IN/scene-16bit.png", "IN/scene-palette.png",
       "IN/scene-alpha.png", "IN/scene-interlaced.png", "IN/scene-jpeg.jpg", "IN/scene-grey-jpeg.jpg"},
@@ -306,7 +364,8 @@ const CommandCase kCases[] = {
     {"ThresholdTooHigh",
      {"--threshold", "256", "--output-dir", "OUT", "IN/scene.bmp"},
      2,
-     "^kivo-binarize: --threshold: expected a number from 0 to 255 or otsu, not '256'\n",
+     "^kivo-binarize: --threshold: expected a number from 0 to 255 or otsu, triangle, isodata, li, yen, mean or "
+     "minimum, not '256'\n",
      {}},
     {"ThresholdNotANumber", {"--threshold", "3x", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--threshold: .*'3x'", {}},
     {"ThresholdNegative", {"--threshold=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--threshold: .*'-1'", {}},
@@ -345,6 +404,23 @@ const CommandCase kCases[] = {
      "-o: the ending of .*a.pgm does not match --format bmp",
      {}},
     {"NoInputs", {"--output-dir", "OUT"}, 2, "no input files", {}},
+    {"LocalAndThreshold", {"--local", "sauvola", "--threshold", "otsu", "IN/scene.bmp"}, 2, "excludes", {}},
+    {"ParameterWithoutLocal", {"--k", "0.2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--k needs --local", {}},
+    {"ParameterOfAnotherMethod",
+     {"--local", "bradley", "--k", "0.2", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--k does not apply to --local bradley",
+     {}},
+    {"EvenWindow",
+     {"--local", "mean", "--window", "8", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--window: .*odd",
+     {}},
+    {"TooManyDecimals",
+     {"--local", "nick", "--k", "0.1234567", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--k: expected a decimal number with at most six decimals, not '0.1234567'",
+     {}},
     {"UnknownOption", {"--colour", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--colour", {}},
     {"MissingList",
      {"--list", "IN/nothing.txt", "--output-dir", "OUT"},
