@@ -4,12 +4,6 @@
 #include <cstring>
 #include <iterator>
 
-void CountGreyValues(const CRasterImage &grey, GreyHistogram &histogram) {
-  std::fill(std::begin(histogram), std::end(histogram), 0u);
-  const size_t count = static_cast<size_t>(grey.width) * grey.height;
-  for (size_t i = 0; i < count; ++i) ++histogram[grey.pixels[i]];
-}
-
 namespace {
 
 void PutPixel(CRasterImage &canvas, int x, int y, unsigned char red, unsigned char green, unsigned char blue) {

@@ -2,14 +2,8 @@
 // The histogram window's picture: 256 bars of the grey values' counts,
 // scaled to the tallest, on white, with the level marked by a red column.
 
-#include <cstdint>
-
 #include "kivo/image/RasterImage.h"
-
-using GreyHistogram = std::uint32_t[256];
-
-// Counts the values of a grey image.
-void CountGreyValues(const CRasterImage &grey, GreyHistogram &histogram);
+#include "kivo/processing/GreyHistogram.h"
 
 // Draws into canvas (interleaved colour, 256 pixels wide, any height) one
 // column per grey value: a dark bar from the bottom, as tall against the

@@ -1,17 +1,28 @@
 #include "kivo/workbench/ThresholdMethods.h"
 
-#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/AutomaticLevels.h"
 
 namespace {
 
 int FixedLevel(const CRasterImage & /*grey*/, int userLevel) { return userLevel; }
 
-int OtsuLevel(const CRasterImage &grey, int /*userLevel*/) { return ImageProcessor::OtsuThreshold(grey); }
+// A method that gives no level for this picture leaves the user's.
+template <GlobalLevelMethod method>
+int AutomaticLevelOf(const CRasterImage &grey, int userLevel) {
+  const int level = ImageProcessor::AutomaticLevel(grey, method);
+  return level < 0 ? userLevel : level;
+}
 
 // One line per method.
 constexpr ThresholdMethod methods[] = {
     {"Fixed level", FixedLevel, false},
-    {"Otsu", OtsuLevel, true},
+    {"Otsu", AutomaticLevelOf<GlobalLevelMethod::eOtsu>, true},
+    {"Triangle", AutomaticLevelOf<GlobalLevelMethod::eTriangle>, true},
+    {"IsoData", AutomaticLevelOf<GlobalLevelMethod::eIsoData>, true},
+    {"Li", AutomaticLevelOf<GlobalLevelMethod::eLi>, true},
+    {"Yen", AutomaticLevelOf<GlobalLevelMethod::eYen>, true},
+    {"Mean", AutomaticLevelOf<GlobalLevelMethod::eMean>, true},
+    {"Minimum", AutomaticLevelOf<GlobalLevelMethod::eMinimum>, true},
 };
 
 }  // namespace

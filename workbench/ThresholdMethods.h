@@ -1,8 +1,9 @@
 #pragma once
 // The ways the workbench chooses the binarization level, in the order of its
 // method list. A method gets the grey picture and the level the user set,
-// and returns the level to binarize with (0 to 255); a fixed method returns
-// the user's level, an automatic one computes its own.
+// and returns the level to binarize with (0 to 256: a pixel is set when its
+// grey is at least the level, so 256 sets none); a fixed method returns the
+// user's level, an automatic one computes its own.
 
 #include <span>
 

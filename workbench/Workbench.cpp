@@ -61,7 +61,7 @@ void CWorkbench::ShowFrame(const CRasterImage &frame, const std::string &sourceN
 void CWorkbench::TakePicture() {
   Reshape(grey, picture->width, picture->height, eGray8);
   ImageProcessor::ConvertImage(*picture, *grey, true);
-  CountGreyValues(*grey, histogram);
+  CountGreyValues(grey->pixels, static_cast<size_t>(grey->width) * grey->height, histogram);
   Reshape(result, picture->width, picture->height, eGray8);
   processingDue = displayDue = true;
 }
@@ -123,10 +123,10 @@ void CWorkbench::Update() {
 // histogram's marker and the trackbar agree with what was binarized.
 void CWorkbench::Process() {
   const ThresholdMethod &chosen = ThresholdMethods()[static_cast<size_t>(method)];
-  const int chosenLevel = std::clamp(chosen.chooseLevel(*grey, level), 0, 255);
+  const int chosenLevel = std::clamp(chosen.chooseLevel(*grey, level), 0, 256);
   if (chosenLevel != level) {
     level = chosenLevel;
-    window->SetValue(levelTrackbar, level);
+    window->SetValue(levelTrackbar, TrackbarLevel());
   }
   ImageProcessor::BinarizePipelineSettings settings;
   settings.approximateGray = true;
@@ -222,7 +222,7 @@ void CWorkbench::ChooseAndSave() {
 // value equal to the current one changes nothing. Moving the level by hand
 // makes the level fixed.
 void CWorkbench::ValueChanged(WidgetHandle widget, int value) {
-  if (widget == levelTrackbar && value != level) {
+  if (widget == levelTrackbar && value != TrackbarLevel()) {
     level = value;
     if (ThresholdMethods()[static_cast<size_t>(method)].automatic) {
       method = 0;

@@ -5,6 +5,7 @@
 // level marked. Callbacks only record what changed; Update does the work
 // once per change, so that a waiting loop around it costs nothing at rest.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,9 @@ class CWorkbench : public CMainWindowEventInterface, public CWorkbenchEventInter
 
  private:
   void Process();
+  // The level trackbar's position for the level: it ends at 255, and 256
+  // (no pixel set, which an automatic method may choose) stands at its end.
+  int TrackbarLevel() const { return std::min(level, 255); }
   void ShowPicture();
   void ShowHistogram();
   void ShowLabels();

@@ -23,18 +23,6 @@ int BarHeight(const CRasterImage &canvas, int x) {
   return height;
 }
 
-TEST(HistogramViewTest, CountsEveryGreyValue) {
-  CRasterImage grey(3, 2, eGray8);
-  const unsigned char values[] = {0, 7, 7, 255, 7, 0};
-  std::copy(values, values + 6, grey.pixels);
-  GreyHistogram histogram;
-  CountGreyValues(grey, histogram);
-  EXPECT_EQ(histogram[0], 2u);
-  EXPECT_EQ(histogram[7], 3u);
-  EXPECT_EQ(histogram[255], 1u);
-  EXPECT_EQ(histogram[1] + histogram[128] + histogram[254], 0u);
-}
-
 TEST(HistogramViewTest, ScalesBarsToTheTallestAndMarksTheLevel) {
   GreyHistogram histogram = {};
   histogram[3] = 1000;  // the tallest: the whole height

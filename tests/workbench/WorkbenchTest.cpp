@@ -9,7 +9,9 @@
 #include "ScriptedWorkbenchWindow.h"
 #include "kivo/codecs/ImageCodecs.h"
 #include "kivo/image/SaveToFile.h"
+#include "kivo/processing/AutomaticLevels.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "kivo/workbench/ThresholdMethods.h"
 #include "kivo/workbench/Workbench.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -195,6 +197,29 @@ TEST_F(WorkbenchTest, OtsuSetsTheLevelAndDraggingTheLevelFixesIt) {
   EXPECT_EQ(workbench.Level(), 30);
 }
 
+// Every automatic method of the list binarizes with the toolkit's level for
+// it and marks that level.
+TEST_F(WorkbenchTest, EachAutomaticMethodBinarizesWithItsLevel) {
+  Start(scenePath);
+  CRasterImage grey(pictureWidth, pictureHeight, eGray8);
+  ImageProcessor::ConvertImage(*workbench.Picture(), grey, true);
+  const GlobalLevelMethod toolkit[] = {
+      GlobalLevelMethod::eOtsu, GlobalLevelMethod::eTriangle, GlobalLevelMethod::eIsoData, GlobalLevelMethod::eLi,
+      GlobalLevelMethod::eYen,  GlobalLevelMethod::eMean,     GlobalLevelMethod::eMinimum};
+  ASSERT_EQ(ThresholdMethods().size(), std::size(toolkit) + 1);
+  for (size_t i = 0; i < std::size(toolkit); ++i) {
+    Change(eLevelTrackbar, 128);  // back to the fixed level 128
+    Change(eMethodList, static_cast<int>(i + 1));
+    const int level = ImageProcessor::AutomaticLevel(grey, toolkit[i]);
+    const int expected = level < 0 ? 128 : level;
+    ASSERT_LT(expected, 256) << ThresholdMethods()[i + 1].name;
+    EXPECT_EQ(workbench.Level(), expected) << ThresholdMethods()[i + 1].name;
+    EXPECT_EQ(MarkerColumns(), std::vector<int>{expected}) << ThresholdMethods()[i + 1].name;
+    EXPECT_EQ(LastShown(ePictureWindow).pixels, ExpectedResult(*workbench.Picture(), expected, 3, false))
+        << ThresholdMethods()[i + 1].name;
+  }
+}
+
 TEST_F(WorkbenchTest, OverlayPaintsTheInkRedOnTheOriginal) {
   Start(scenePath);
   Change(eViewList, 2);
@@ -336,7 +361,7 @@ TEST_F(WorkbenchTest, KeysMAndVStepThroughTheMethodsAndTheViews) {
   Press('m');
   EXPECT_EQ(Value(eMethodList), 1);
   EXPECT_NE(workbench.Level(), 128);  // Otsu's
-  Press('m');
+  for (size_t i = 1; i < ThresholdMethods().size(); ++i) Press('m');
   EXPECT_EQ(Value(eMethodList), 0);
 }
 
