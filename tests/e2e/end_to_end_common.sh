@@ -51,3 +51,17 @@ expect_saved_picture() {
   cmp -s "$work/saved.gray" "$work/expected.gray" || fail "$saved differs from $expected"
   echo "ok: $(basename "$saved") reads back as the result"
 }
+
+# The workbench's views in turn, with key v (the caller's press and
+# expect_picture): the original frame $1, the result's ink red over it (the
+# result $2, of size $3 WIDTHxHEIGHT), then the result again.
+expect_views() {
+  local frame=$1 result=$2 size=$3
+  convert "$frame" \( -size "$size" xc:red \) \( "$result" -negate \) -composite "$work/overlay.ppm"
+  press v
+  expect_picture "$frame" original
+  press v
+  expect_picture "$work/overlay.ppm" overlay
+  press v
+  expect_picture "$result" "$(basename "$result" .pgm)-result-view"
+}

@@ -115,14 +115,7 @@ expect_picture "$work/expected-$level.pgm" "level-$level-again"
 
 echo "== the views: original, then the result's ink red over the original"
 "$tools_dir/ExpectedFrame" "$picture" frame "$work/frame.ppm" >/dev/null
-convert "$work/frame.ppm" \( -size "${picture_width}x${picture_height}" xc:red \) \
-  \( "$work/expected-$level.pgm" -negate \) -composite "$work/overlay.ppm"
-press v
-expect_picture "$work/frame.ppm" original
-press v
-expect_picture "$work/overlay.ppm" overlay
-press v
-expect_picture "$work/expected-$level.pgm" "level-$level-result-view"
+expect_views "$work/frame.ppm" "$work/expected-$level.pgm" "${picture_width}x${picture_height}"
 
 echo "== saving through the dialog"
 for saved in saved.png saved.pbm saved.pgm; do
