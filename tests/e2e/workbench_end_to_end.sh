@@ -29,12 +29,11 @@ marker_column() {
     awk -F'[,:]' '/#FF0000/ && !found { print $1; found = 1 }'
 }
 expected_result() { wine "$tools_dir/ExpectedFrame.exe" "$picture" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
-expect_picture() {
-  sleep 0.5
-  shoot "$2"
-  convert "$artefacts/workbench-win32-$2.png" -crop "$picture_window" +repage "$work/shown.png"
-  compare_picture "$work/shown.png" "$1" "$artefacts/workbench-win32-$2.png"
+photograph() {
+  import -window root "$artefacts/$1.png"
+  convert "$artefacts/$1.png" -crop "$picture_window" +repage "$work/shown.png"
 }
+expect_picture() { compare_picture photograph "$1" "workbench-win32-$2"; }
 press() { xdotool windowfocus --sync "$window" key "$1"; }
 click() {
   read -r bx by bw bh < <(awk -v id="$1" '$1 == "child" && $2 == id { print $4, $5, $6, $7 }' <<<"$state")
@@ -64,8 +63,7 @@ x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
 xdotool mousemove $x $y mousedown 1
 for step in $(seq 1 10); do xdotool mousemove $((x - 6 * step)) $y; sleep 0.05; done
 xdotool mouseup 1
-sleep 0.5
-level=$(marker_column)
+level=$(settled_marker_column)
 moved=$(awk -v id=$level_trackbar '$1 == "trackbar" && $2 == id { print $3 }' <<<"$(read_window)")
 [ -n "$level" ] && [ "$level" -lt 128 ] && [ "$level" = "$moved" ] ||
   fail "the marker stands at '$level', the trackbar at '$moved'"
@@ -99,5 +97,4 @@ done
 shoot saved
 
 echo "== Esc closes"
-xdotool windowfocus --sync "$window" key Escape
-expect_exit_status_zero
+close_demo_with xdotool windowfocus --sync "$window" key Escape

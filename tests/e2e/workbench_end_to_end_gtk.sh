@@ -59,12 +59,11 @@ wait_for_status() {
 }
 expected_result() { "$tools_dir/ExpectedFrame" "$picture" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
 # Photographs the picture view and compares it byte for byte with $1.
-expect_picture() {
-  sleep 0.5
-  shoot "$2"
-  cut "$artefacts/workbench-$2.png" "$picture_window" "$work/shown.png"
-  compare_picture "$work/shown.png" "$1" "$artefacts/workbench-$2.png"
+photograph() {
+  import -window root "$artefacts/$1.png"
+  cut "$artefacts/$1.png" "$picture_window" "$work/shown.png"
 }
+expect_picture() { compare_picture photograph "$1" "workbench-$2"; }
 
 echo "== a file that cannot be read: one line, exit status 1, no window"
 set +e
@@ -99,8 +98,7 @@ x=$((client_x + tx + 12 + 128 * (tw - 24) / 255)) y=$((client_y + ty + th / 2 - 
 xdotool mousemove $x $y mousedown 1
 for step in $(seq 1 10); do xdotool mousemove $((x - 6 * step)) $y; sleep 0.05; done
 xdotool mouseup 1
-sleep 0.5
-level=$(marker_column)
+level=$(settled_marker_column)
 [ -n "$level" ] && [ "$level" -lt 128 ] || fail "the drag did not move the marker below 128 (it is at '$level')"
 echo "ok: the marker moved to $level"
 expected_result "$level"
@@ -132,8 +130,7 @@ ls "$work" | grep -q '^\.\?saved.*tmp' && fail "a temporary file was left behind
 shoot saved
 
 echo "== Esc closes"
-xdotool windowactivate --sync "$window" key Escape
-expect_exit_status_zero
+close_demo_with xdotool windowactivate --sync "$window" key Escape
 [ ! -s "$work/stderr.txt" ] || fail "the workbench wrote to standard error: '$(cat "$work/stderr.txt")'"
 echo "ok: the workbench closed cleanly"
 
@@ -157,8 +154,7 @@ press 1
 expect_picture "$work/large-actual.pgm" large-one-to-one
 press 0
 expect_picture "$work/large-fitted.pgm" large-fitted-again
-press Escape
-expect_exit_status_zero
+close_demo_with xdotool windowactivate --sync "$window" key Escape
 
 "$workbench" --help | grep -q -- '--pipeline' || { echo "no live sources in this build: skipped"; exit 0; }
 echo "== a live source that cannot be opened: one line, exit status 1"
@@ -183,5 +179,4 @@ sleep 2
 after=$(ticks)
 [ $((after - before)) -le 5 ] || fail "$((after - before)) processor ticks in 2 s after the stream ended"
 echo "ok: the stream ended; $((after - before)) processor ticks in 2 s afterwards"
-xdotool windowactivate --sync "$window" key Escape
-expect_exit_status_zero
+close_demo_with xdotool windowactivate --sync "$window" key Escape
