@@ -2,6 +2,7 @@
 // What one run of the batch binarization command does, from its command line.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct BinarizeSettings {
   // level.
   std::optional<GlobalLevelMethod> automatic;
   std::optional<LocalThresholdParameters> local;
+  bool invert = false;  // black and white exchanged in the result
 };
 
 struct BinarizeOptions {
@@ -37,9 +39,13 @@ struct BinarizeOptions {
   std::string output;                  // -o: the one output file
   std::string outputDir;               // --output-dir; empty: beside each input
   std::string suffix = "_bin";
+  // The temporary files behind "-" and "-o -" (shown as "-"); empty without.
+  std::string standardInputFile;
+  std::string standardOutputFile;
   OutputFormat format = OutputFormat::ePgm;
   BinarizeSettings settings;
   int jobs = 1;
+  std::uint64_t memory = 0;  // --memory: the jobs' memory budget; 0: what the system allows
   ExistingOutput existing = ExistingOutput::eRefuse;
   bool quiet = false;
   bool verbose = false;

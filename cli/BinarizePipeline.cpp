@@ -50,5 +50,9 @@ int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &setti
   }
   if (settings.closeSize >= 2) ImageProcessor::Close(result, result, settings.closeSize);
   if (settings.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, settings.despeckleArea);
+  if (settings.invert) {
+    const std::size_t count = static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height);
+    for (std::size_t i = 0; i < count; ++i) result.pixels[i] = static_cast<unsigned char>(255 - result.pixels[i]);
+  }
   return threshold;
 }

@@ -44,6 +44,11 @@ FileResult CFileBinarizer::Process(const std::string &input) {
   return FileResult::eDone;
 }
 
+void CFileBinarizer::ReleaseImages() {
+  frame.FreePixels();
+  images = DemoImages();
+}
+
 FileResult CFileBinarizer::Fail(const std::string &input, const std::string &reason) {
   console.Error(input, reason);
   return FileResult::eFailed;

@@ -186,4 +186,7 @@ if(NOT WIN32)
   endif()
 endif()
 
+if(NOT WIN32)
+  include(${CMAKE_SOURCE_DIR}/cmake/KivoDebianFiles.cmake)
+endif()
 include(${CMAKE_SOURCE_DIR}/cmake/KivoPackaging.cmake)

@@ -38,7 +38,6 @@ class RowStages {
         dilated_(span_ * rowBytes_),
         zero_(rowBytes_, 0),
         row_(rowBytes_),
-        grey_(rowBytes_),
         scratch_(rowBytes_ + 2),
         window_(static_cast<std::size_t>(span_)) {}
 
@@ -69,8 +68,8 @@ class RowStages {
 
   void MakeErodedRow(int i) {
     std::uint8_t *slot = Slot(eroded_, i);
-    if (unitMask_) return BinarizedRow(input_, i, settings_.approximateGray, settings_.level, grey_.data(), slot);
-    BinarizedRow(input_, i, settings_.approximateGray, settings_.level, grey_.data(), row_.data());
+    if (unitMask_) return BinarizedRow(input_, i, settings_.approximateGray, settings_.level, slot);
+    BinarizedRow(input_, i, settings_.approximateGray, settings_.level, row_.data());
     ErodedRow(row_.data(), n_, r_, slot);
   }
 
@@ -104,14 +103,13 @@ class RowStages {
   const bool unitMask_;
   const std::size_t rowBytes_;
   int newest_ = 0, newestSlot_ = 0;  // the newest input row and its slot
-  std::vector<std::uint8_t> eroded_, dilated_, zero_, row_, grey_, scratch_;
+  std::vector<std::uint8_t> eroded_, dilated_, zero_, row_, scratch_;
   std::vector<const std::uint8_t *> window_;
 };
 
 void ThresholdOnly(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings) {
-  std::vector<std::uint8_t> grey(static_cast<std::size_t>(input.width));
   for (int y = 0; y < input.height; ++y)
-    BinarizedRow(input, y, settings.approximateGray, settings.level, grey.data(),
+    BinarizedRow(input, y, settings.approximateGray, settings.level,
                  output.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width));
 }
 

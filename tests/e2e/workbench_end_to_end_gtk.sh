@@ -125,6 +125,8 @@ for saved in saved.png saved.pbm saved.pgm; do
   xdotool windowactivate --sync "$dialog" key ctrl+a type --delay 20 "$work/$saved"
   xdotool key Return
   expect_saved_picture "$work/$saved" "$work/expected-$level.pgm"
+  # The next save must not find this dialog while it is still going away.
+  for _ in $(seq 100); do xdotool search --onlyvisible --name '^Save Result$' >/dev/null 2>&1 || break; sleep 0.1; done
 done
 ls "$work" | grep -q '^\.\?saved.*tmp' && fail "a temporary file was left behind"
 shoot saved
