@@ -35,7 +35,8 @@ case "${1:-all}" in
       clang-format-14 parallel doxygen gdb
       "${python[@]}" "${python_tests[@]}"
       clang-14 libclang-rt-14-dev llvm-14
-      libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev)
+      libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev
+      libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
     ;;
   *) echo "usage: $0 [demo|wine|python|all]" >&2; exit 2 ;;
 esac

@@ -1,7 +1,9 @@
 // Writes what the demo should show, computed with the toolkit's own
 // operations: the opened binary result of a scene for a threshold and mask
-// size (a PGM), or the captured colour frame (a PPM).
-//   ExpectedFrame scene.bmp result THRESHOLD MASKSIZE out.pgm
+// size (a PGM), or the captured colour frame (a PPM). With a WIDTH and
+// HEIGHT the result is scaled to that size as a picture fitted into a view
+// is: each pixel takes the one under its centre.
+//   ExpectedFrame scene.bmp result THRESHOLD MASKSIZE out.pgm [WIDTH HEIGHT]
 //   ExpectedFrame scene.bmp frame out.ppm
 #include <cstdio>
 #include <cstdlib>
@@ -22,16 +24,27 @@ bool WritePnm(const CRasterImage &image, const char *fileName) {
   return std::fclose(file) == 0 && ok;
 }
 
+// The grey image scaled to width by height, nearest neighbour.
+void ScaleTo(const CRasterImage &image, int width, int height, CRasterImage &scaled) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const long long sourceX = (2LL * x + 1) * image.width / (2LL * width);
+      const long long sourceY = (2LL * y + 1) * image.height / (2LL * height);
+      scaled.pixels[y * width + x] = image.pixels[sourceY * image.width + sourceX];
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   CRasterImage frame;
   if (argc < 4 || !frame.LoadFromFile(argv[1])) {
-    std::fprintf(stderr, "usage: ExpectedFrame scene.bmp (result THRESHOLD MASKSIZE out.pgm | frame out.ppm)\n");
+    std::fprintf(stderr,
+                 "usage: ExpectedFrame scene.bmp (result THRESHOLD MASKSIZE out.pgm [WIDTH HEIGHT] | frame out.ppm)\n");
     return 2;
   }
   if (std::strcmp(argv[2], "frame") == 0) return WritePnm(frame, argv[3]) ? 0 : 1;
-  if (std::strcmp(argv[2], "result") != 0 || argc != 6) return 2;
+  if (std::strcmp(argv[2], "result") != 0 || (argc != 6 && argc != 8)) return 2;
 
   CRasterImage result(frame.width, frame.height, eGray8);
   CRasterImage eroded(frame.width, frame.height, eGray8);
@@ -40,5 +53,10 @@ int main(int argc, char **argv) {
   ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(std::atoi(argv[3])));
   ImageProcessor::Erode(result, eroded, maskSize);
   ImageProcessor::Dilate(eroded, result, maskSize);
-  return WritePnm(result, argv[5]) ? 0 : 1;
+  if (argc == 6) return WritePnm(result, argv[5]) ? 0 : 1;
+  const int width = std::atoi(argv[6]), height = std::atoi(argv[7]);
+  if (width <= 0 || height <= 0) return 2;
+  CRasterImage scaled(width, height, eGray8);
+  ScaleTo(result, width, height, scaled);
+  return WritePnm(scaled, argv[5]) ? 0 : 1;
 }

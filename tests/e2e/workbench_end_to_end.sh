@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Runs the Windows workbench under Wine on the current X display and uses it
+# as a person would: opens the picture named on the command line, drags the
+# level trackbar, follows the histogram's marker, inverts, switches the view,
+# saves through the file dialog and closes with Esc.
+#   workbench_end_to_end.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
+# WORKBENCH is kivo-workbench.exe, TOOLS_DIR holds WindowReadout.exe and
+# ExpectedFrame.exe. Screenshots are kept in ARTEFACT_DIR.
+set -euo pipefail
+workbench=$1 tools_dir=$2 picture=$3 artefacts=$4
+title="Threshold Workbench"
+source "$(dirname "$0")/end_to_end_common.sh"
+read_window() { { wine "$tools_dir/WindowReadout.exe" "$title" 2>/dev/null || true; } | tr -d '\r'; }
+# Control identifiers follow the widget list; image windows take none.
+level_trackbar=4 invert_box=7
+
+shoot() { import -window root "$artefacts/workbench-win32-$1.png"; }
+# The screen rectangle WxH+X+Y of the image window of size $2 (or of any
+# other size when $2 starts with "!"), from the readout $1.
+image_window() {
+  awk -v size="$2" '$1 == "child" && $3 == "ImageWindow" {
+    s = $6 "x" $7
+    if ((substr(size, 1, 1) == "!" && s != substr(size, 2)) || s == size) { printf "%s+%s+%s", s, $4, $5; exit }
+  }' <<<"$1"
+}
+marker_column() {
+  import -window root "$work/histogram-shot.png"
+  convert "$work/histogram-shot.png" -crop "$histogram" +repage -crop 256x1+0+0 +repage -depth 8 txt:- |
+    awk -F'[,:]' '/#FF0000/ && !found { print $1; found = 1 }'
+}
+expected_result() { wine "$tools_dir/ExpectedFrame.exe" "$picture" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
+photograph() {
+  import -window root "$artefacts/$1.png"
+  convert "$artefacts/$1.png" -crop "$picture_window" +repage "$work/shown.png"
+}
+expect_picture() { compare_picture photograph "$1" "workbench-win32-$2"; }
+press() { xdotool windowfocus --sync "$window" key "$1"; }
+click() {
+  read -r bx by bw bh < <(awk -v id="$1" '$1 == "child" && $2 == id { print $4, $5, $6, $7 }' <<<"$state")
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
+}
+
+echo "== the picture named on the command line"
+wine "$workbench" "$(winepath -w "$picture")" >"$work/stdout.txt" 2>/dev/null &
+demo_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+[ -n "$window" ] || fail "the workbench's window did not appear"
+sleep 1
+state=$(read_window)
+picture_window=$(image_window "$state" '!256x128')
+histogram=$(image_window "$state" 256x128)
+[ -n "$picture_window" ] && [ -n "$histogram" ] || fail "no picture or histogram window in:"$'\n'"$state"
+echo "ok: window $window, picture $picture_window, histogram $histogram"
+expected_result 128
+expect_picture "$work/expected-128.pgm" level-128
+[ "$(marker_column)" = 128 ] || fail "the histogram's marker is at column '$(marker_column)', not 128"
+echo "ok: the marker stands at 128"
+
+echo "== dragging the level trackbar"
+read -r position left top right bottom < <(awk -v id=$level_trackbar '$1 == "trackbar" && $2 == id { print $3, $4, $5, $6, $7 }' <<<"$state")
+[ "$position" = 128 ] || fail "level trackbar at $position"
+x=$(((left + right) / 2)) y=$(((top + bottom) / 2))
+xdotool mousemove $x $y mousedown 1
+for step in $(seq 1 10); do xdotool mousemove $((x - 6 * step)) $y; sleep 0.05; done
+xdotool mouseup 1
+level=$(settled_marker_column)
+moved=$(awk -v id=$level_trackbar '$1 == "trackbar" && $2 == id { print $3 }' <<<"$(read_window)")
+[ -n "$level" ] && [ "$level" -lt 128 ] && [ "$level" = "$moved" ] ||
+  fail "the marker stands at '$level', the trackbar at '$moved'"
+echo "ok: the marker and the trackbar moved to $level"
+expected_result "$level"
+expect_picture "$work/expected-$level.pgm" "level-$level"
+
+echo "== invert"
+click $invert_box
+convert "$work/expected-$level.pgm" -negate "$work/inverted.pgm"
+expect_picture "$work/inverted.pgm" inverted
+click $invert_box
+expect_picture "$work/expected-$level.pgm" "level-$level-again"
+
+echo "== the views: original, then the result's ink red over the original"
+wine "$tools_dir/ExpectedFrame.exe" "$picture" frame "$work/frame.ppm" >/dev/null
+expect_views "$work/frame.ppm" "$work/expected-$level.pgm" "${picture_window%%+*}"
+
+echo "== saving through the dialog"
+for saved in saved.png saved.pbm saved.pgm; do
+  xdotool windowfocus --sync "$window" key ctrl+s
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save Result$' | head -n 1)
+  [ -n "$dialog" ] || fail "no save dialog"
+  sleep 1
+  shoot "save-dialog-$saved"
+  xdotool windowfocus --sync "$dialog" key End shift+Home
+  xdotool type --delay 20 "$(winepath -w "$work/$saved")"
+  xdotool key Return
+  expect_saved_picture "$work/$saved" "$work/expected-$level.pgm"
+  # The next save must not find this dialog while it is still going away.
+  for _ in $(seq 100); do xdotool search --onlyvisible --name '^Save Result$' >/dev/null 2>&1 || break; sleep 0.1; done
+done
+shoot saved
+
+echo "== Esc closes"
+close_demo_with xdotool windowfocus --sync "$window" key Escape
