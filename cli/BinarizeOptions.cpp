@@ -37,12 +37,15 @@ struct RawOptions {
   std::string shard = "1/1";
   bool skipExisting = false;
   bool force = false;
+  int page = 1;
 };
 
 void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
   app.description(
       "Binarizes images as the Binarize Demo does: grey, threshold, then an opening (erosion and dilation)\n"
-      "with a square mask. Reads BMP, PGM, PPM, PNG and JPEG; writes PGM, BMP, PPM or PNG.");
+      "with a square mask. Reads BMP (colour tables applied), PBM/PGM/PPM (ASCII or binary, up to 16 bits),\n"
+      "PNG, JPEG and TIFF, told by their contents; writes PGM, BMP, PPM, PNG, or 1-bit PBM, PNG or TIFF.\n"
+      "The scan resolution of the input is kept in the output. EXIF orientation is not applied.");
   app.set_version_flag("--version", kVersion);
   app.add_option("INPUT", raw.inputs, "Image files to binarize");
   auto *output = app.add_option("-o,--output", options.output, "Output file, for a single input");
@@ -51,8 +54,16 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
                                    "<input stem><suffix>.<format>; created when missing");
   output->excludes(outputDir);
   app.add_option("--suffix", options.suffix, "Added to the input's stem in output names (default: _bin)");
-  app.add_option("--format", raw.format, "Output format: pgm (default), bmp, ppm or png (8-bit grey)")
-      ->check(CLI::IsMember({"pgm", "bmp", "ppm", "png"}));
+  app.add_option("--format", raw.format,
+                 "Output format: pgm (default), bmp, ppm, png (8-bit grey), or the 1-bit formats\n"
+                 "png1 (1-bit PNG), pbm (P4) and tiff (CCITT G4)")
+      ->check(CLI::IsMember({"pgm", "bmp", "ppm", "png", "png1", "pbm", "tiff"}));
+  app.add_option("--page", raw.page, "TIFF: the page to read, from 1 (default 1)")->check(CLI::Range(1, 65535));
+  app.add_flag("--strict", options.reading.strict,
+               "JPEG: refuse a file for any warning, also those that other readers ignore");
+  app.add_option("--max-pixels", options.reading.maxPixels,
+                 "Refuse inputs whose header claims more pixels (default 1073741824, 2^30)")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
   app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
@@ -96,12 +107,15 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   if (!options.settings.otsu) ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
   options.existing =
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
+  options.reading.page = raw.page - 1;
   if (!raw.format.empty()) options.format = FormatOfName(raw.format);
   if (!options.output.empty()) {
     OutputFormat byEnding;
     if (!FormatOfFileName(options.output, byEnding)) {
-      return "-o: unknown ending of " + options.output + " (expected .pgm, .bmp, .ppm or .png)";
+      return "-o: unknown ending of " + options.output + " (expected .pgm, .bmp, .ppm, .png, .pbm or .tif)";
     }
+    // png1 is written to a .png name.
+    if (byEnding == OutputFormat::ePng && options.format == OutputFormat::ePng1) byEnding = OutputFormat::ePng1;
     if (!raw.format.empty() && byEnding != options.format) {
       return "-o: the ending of " + options.output + " does not match --format " + raw.format;
     }
@@ -132,7 +146,12 @@ const char *EndingOf(OutputFormat format) {
     case OutputFormat::ePpm:
       return ".ppm";
     case OutputFormat::ePng:
+    case OutputFormat::ePng1:
       return ".png";
+    case OutputFormat::ePbm:
+      return ".pbm";
+    case OutputFormat::eTiff:
+      return ".tif";
     case OutputFormat::ePgm:
       break;
   }

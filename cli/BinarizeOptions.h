@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-enum class OutputFormat { ePgm, eBmp, ePpm, ePng };
+#include "kivo/codecs/RowStreams.h"
+
+// ePng1: 1-bit PNG. ePbm and eTiff (CCITT G4) are 1-bit files too.
+enum class OutputFormat { ePgm, eBmp, ePpm, ePng, ePbm, eTiff, ePng1 };
 
 // What happens to an output file that already exists.
 enum class ExistingOutput { eRefuse, eSkip, eReplace };
@@ -33,6 +36,7 @@ struct BinarizeOptions {
   ExistingOutput existing = ExistingOutput::eRefuse;
   bool quiet = false;
   bool verbose = false;
+  ReadOptions reading;  // --page, --strict, --max-pixels
 };
 
 // The ending of a format's files, with its dot.

@@ -2,12 +2,10 @@
 
 #include <filesystem>
 
-#include "kivo/cli/ImageCodecs.h"
 #include "kivo/cli/InputImage.h"
 #include "kivo/cli/Interruption.h"
 #include "kivo/cli/OutputNames.h"
-#include "kivo/image/SaveToFile.h"
-#include "kivo/processing/ImageProcessor.h"
+#include "kivo/codecs/ImageCodecs.h"
 
 std::string PathKey(const std::string &path) {
   std::error_code error;
@@ -35,7 +33,7 @@ FileResult CFileBinarizer::Process(const std::string &input) {
   }
 
   std::string failure;
-  if (!ReadInputImage(input, frame, failure)) return Fail(input, failure);
+  if (!ReadInputImage(input, options.reading, frame, resolution, failure)) return Fail(input, failure);
   if (WasInterrupted()) return FileResult::eAbandoned;
   const int threshold = BinarizeLikeTheDemo(frame, options.settings, images);
   if (WasInterrupted()) return FileResult::eAbandoned;
@@ -51,22 +49,32 @@ FileResult CFileBinarizer::Fail(const std::string &input, const std::string &rea
 }
 
 bool CFileBinarizer::WriteOutput(const std::string &path, std::string &failure) {
+  WriteOptions writing;
   // Without --force a file that appeared since the check is kept, too.
-  const ExistingTarget existing =
-      options.existing == ExistingOutput::eReplace ? ExistingTarget::eReplace : ExistingTarget::eKeep;
-  const CRasterImage &result = *images.result;
+  writing.existing = options.existing == ExistingOutput::eReplace ? ExistingTarget::eReplace : ExistingTarget::eKeep;
+  writing.resolution = resolution;
   switch (options.format) {
-    case OutputFormat::ePng:
-      return SavePngGrey(result, path, existing, failure);
-    case OutputFormat::ePpm:
-      if (colour == nullptr || colour->width != result.width || colour->height != result.height) {
-        colour = std::make_unique<CRasterImage>(result.width, result.height, eRGB24Interleaved);
-      }
-      ImageProcessor::ConvertImage(result, *colour, false);  // grey to colour: three equal channels
-      return SaveToFile(*colour, path.c_str(), existing, failure);
     case OutputFormat::ePgm:
+      writing.format = CodecFormat::ePgm;
+      break;
     case OutputFormat::eBmp:
+      writing.format = CodecFormat::eBmp;
+      break;
+    case OutputFormat::ePpm:  // grey rows written with three equal channels
+      writing.format = CodecFormat::ePpm;
+      break;
+    case OutputFormat::ePng:
+    case OutputFormat::ePng1:
+      writing.format = CodecFormat::ePng;
+      writing.bits = options.format == OutputFormat::ePng1 ? 1 : 8;
+      break;
+    case OutputFormat::ePbm:
+      writing.format = CodecFormat::ePbm;
+      break;
+    case OutputFormat::eTiff:  // the result is binary: 1 bit, CCITT G4
+      writing.format = CodecFormat::eTiff;
       break;
   }
-  return SaveToFile(result, path.c_str(), existing, failure);
+  failure = WriteImage(*images.result, path, writing);
+  return failure.empty();
 }

@@ -37,5 +37,5 @@ class CFileBinarizer {
   CBatchConsole &console;
   CRasterImage frame;
   DemoImages images;
-  std::unique_ptr<CRasterImage> colour;  // the result as colour, for PPM
+  ScanResolution resolution;  // the input's, kept in the output
 };

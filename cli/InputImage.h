@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "kivo/codecs/RowStreams.h"
 #include "kivo/image/RasterImage.h"
 
-// PNG and JPEG files are told by their signature, whatever their name;
-// everything else goes to the toolkit's LoadFromFile and its endings. False
-// with the reason when the file is missing, unreadable, not a regular
-// file, of an unknown format or damaged.
-bool ReadInputImage(const std::string &path, CRasterImage &image, std::string &failure);
+// Reads through the codecs layer, which tells the format by the file's
+// signature. False with the reason when the file is missing, unreadable,
+// not a regular file, empty, of an unknown format, damaged or too large;
+// resolution receives the file's scan resolution.
+bool ReadInputImage(const std::string &path, const ReadOptions &options, CRasterImage &image,
+                    ScanResolution &resolution, std::string &failure);

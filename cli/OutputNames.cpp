@@ -8,6 +8,9 @@ OutputFormat FormatOfName(const std::string &name) {
   if (name == "bmp") return OutputFormat::eBmp;
   if (name == "ppm") return OutputFormat::ePpm;
   if (name == "png") return OutputFormat::ePng;
+  if (name == "png1") return OutputFormat::ePng1;
+  if (name == "pbm") return OutputFormat::ePbm;
+  if (name == "tiff") return OutputFormat::eTiff;
   return OutputFormat::ePgm;
 }
 
@@ -29,6 +32,15 @@ bool FormatOfFileName(const std::string &fileName, OutputFormat &format) {
   const std::string ending = length >= 4 ? fileName.substr(length - 4) : std::string();
   if (ending == ".png" || ending == ".PNG") {
     format = OutputFormat::ePng;
+    return true;
+  }
+  if (ending == ".pbm" || ending == ".PBM") {
+    format = OutputFormat::ePbm;
+    return true;
+  }
+  if (ending == ".tif" || ending == ".TIF" ||
+      (length >= 5 && (fileName.substr(length - 5) == ".tiff" || fileName.substr(length - 5) == ".TIFF"))) {
+    format = OutputFormat::eTiff;
     return true;
   }
   return false;

@@ -6,7 +6,7 @@
 
 #include "kivo/cli/BinarizeOptions.h"
 
-// "pgm", "bmp", "ppm" or "png" (checked by the parser).
+// "pgm", "bmp", "ppm", "png", "png1", "pbm" or "tiff" (checked by the parser).
 OutputFormat FormatOfName(const std::string &name);
 
 // The format of a file name's ending, by the toolkit's rule: the last four

@@ -105,7 +105,7 @@ macro(kivo_install_layer target name)
   list(APPEND KIVO_INSTALLED_LAYERS ${name})
 endmacro()
 
-# The public headers: the image record and its writers, the operations, the
+# The public headers: the image record and its writers, the codecs, the operations, the
 # capture interface and the window-system contracts. Readers' internals, the
 # operations' helpers and the plug-in's calling contract stay private, and so
 # do the window systems' own headers: programs reach a window system through
@@ -114,6 +114,9 @@ set(KIVO_INSTALLED_LAYERS "")
 kivo_install_layer(kivo_image image FOLDER image HEADERS RasterImage.h SaveToFile.h)
 kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h BinarizePipeline.h
   BinaryCleanup.h)
+if(TARGET kivo_codecs)
+  kivo_install_layer(kivo_codecs codecs FOLDER codecs HEADERS ImageCodecs.h RowStreams.h)
+endif()
 kivo_install_layer(kivo_capture capture FOLDER capture HEADERS VideoCaptureInterface.h BitmapCapture.h)
 kivo_install_layer(kivo_gui gui FOLDER gui HEADERS
   ApplicationHandlerInterface.h MainWindowEventInterface.h MainWindowInterface.h WidgetHandle.h)

@@ -91,6 +91,72 @@ for target, files in (('bitmap_reader', bitmaps), ('pnm_reader', pnms), ('load_f
         with open(os.path.join(folder, name), 'wb') as f:
             f.write(content)
 
+# The codecs' readers: the toolkit's seeds of their format, ASCII, 1-bit and
+# 16-bit PNM files, palette BMPs, and PNG, JPEG and TIFF variants that
+# ImageMagick and cjpeg write (left out where they are not installed).
+import shutil
+import subprocess
+import tempfile
+
+codec_pnms = dict(pnms)
+codec_pnms.update({
+    'p1': b'P1 3 2\n1 0 1\n011', 'p2': b'P2 3 2 255 0 128 255 64 1 254', 'p2_16bit': b'P2 2 1 65535 0 65535',
+    'p3': b'P3 1 2 255 1 2 3 4 5 6', 'p4': b'P4 3 2\n\xa0\x60', 'p6_16bit': b'P6 1 1 65535\n\x01\x00\x02\x00\xff\xff',
+    'p5_huge_claim': b'P5\n65500 65500\n255\n\x01\x02',
+})
+codec_bitmaps = dict(bitmaps)
+codec_bitmaps.update({'palette16': bmp(9, 3, 8, table=16)})
+
+
+def made_by(commands, ending):
+    made = {}
+    if shutil.which('convert') is None:
+        return made
+    with tempfile.TemporaryDirectory() as work:
+        source = os.path.join(work, 'source.ppm')
+        with open(source, 'wb') as f:
+            f.write(pnm(b'P6', 13, 7))
+        for name, command in commands.items():
+            tool = command.split()[0]
+            if shutil.which(tool) is None:
+                continue
+            out = os.path.join(work, name + ending)
+            args = [a.replace('IN', source).replace('OUT', out) for a in command.split()]
+            if subprocess.run(args, capture_output=True).returncode == 0:
+                with open(out, 'rb') as f:
+                    made[name] = f.read()
+    return made
+
+
+codec_pngs = made_by({
+    'rgb': 'convert IN OUT', 'rgb16': 'convert IN -depth 16 OUT', 'grey1': 'convert IN -monochrome OUT',
+    'grey8': 'convert IN -colorspace gray OUT', 'palette': 'convert IN -colors 9 PNG8:OUT',
+    'alpha': 'convert IN -alpha set PNG32:OUT', 'interlaced': 'convert IN -interlace PNG OUT',
+}, '.png')
+codec_jpegs = made_by({
+    'baseline': 'convert IN OUT', 'progressive': 'convert IN -interlace JPEG OUT',
+    'grey': 'convert IN -colorspace gray OUT', 'cmyk': 'convert IN -colorspace CMYK OUT',
+    'arithmetic': 'cjpeg -arithmetic -outfile OUT IN', 'restarts': 'cjpeg -restart 1 -outfile OUT IN',
+}, '.jpg')
+codec_tiffs = made_by({
+    'lzw': 'convert IN -compress lzw OUT', 'g4': 'convert IN -monochrome -compress group4 OUT',
+    'g3': 'convert IN -monochrome -compress fax OUT', 'tiles': 'convert IN -define tiff:tile-geometry=16x16 OUT',
+    'planes': 'convert IN -interlace plane OUT', 'palette': 'convert IN -colors 9 -type palette OUT',
+    'grey16': 'convert IN -colorspace gray -depth 16 OUT', 'jpeg': 'convert IN -compress jpeg OUT',
+    'pages': 'convert IN IN OUT',
+}, '.tif')
+for files in (codec_pngs, codec_jpegs, codec_tiffs):
+    for name in list(files):
+        files[name + '_cut'] = files[name][:len(files[name]) * 2 // 3]
+
+for target, files in (('codecs_bmp', codec_bitmaps), ('codecs_pnm', codec_pnms), ('codecs_png', codec_pngs),
+                      ('codecs_jpeg', codec_jpegs), ('codecs_tiff', codec_tiffs)):
+    folder = os.path.join(corpus, target)
+    os.makedirs(folder, exist_ok=True)
+    for name, content in files.items():
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(content)
+
 # The operation and plug-in targets read their choices from the bytes with a
 # data provider: seeds of random bytes of several lengths start them off.
 import random

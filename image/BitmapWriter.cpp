@@ -20,23 +20,28 @@ void PutU32(unsigned char *at, std::uint32_t value) {
   PutU16(at + 2, value >> 16);
 }
 
-void WriteHeaders(const CRasterImage &image, bool grey, std::uint32_t stride, CAtomicFile &file) {
-  const std::uint32_t dataOffset = kHeaderBytes + (grey ? kPaletteBytes : 0);
-  const std::uint32_t dataBytes = stride * static_cast<std::uint32_t>(image.height);
+}  // namespace
+
+void WriteBitmapHeaders(const BitmapHeaderFields &fields, CAtomicFile &file) {
+  const std::uint32_t dataOffset = kHeaderBytes + (fields.grey ? kPaletteBytes : 0);
+  const std::uint64_t dataBytes = std::uint64_t{fields.stride} * static_cast<std::uint32_t>(fields.height);
+  // Files beyond 4 GiB cannot state their size; readers do not need it.
+  const bool sized = dataOffset + dataBytes <= UINT32_MAX;
   unsigned char header[kHeaderBytes] = {'B', 'M'};
-  PutU32(header + 2, dataOffset + dataBytes);
+  PutU32(header + 2, sized ? static_cast<std::uint32_t>(dataOffset + dataBytes) : 0);
   PutU32(header + 10, dataOffset);
   PutU32(header + 14, 40);
-  PutU32(header + 18, static_cast<std::uint32_t>(image.width));
-  PutU32(header + 22, static_cast<std::uint32_t>(image.height));  // positive: bottom-up rows
+  PutU32(header + 18, static_cast<std::uint32_t>(fields.width));
+  // A negative height: rows top-down; positive: bottom-up.
+  PutU32(header + 22, static_cast<std::uint32_t>(fields.topDown ? -fields.height : fields.height));
   PutU16(header + 26, 1);
-  PutU16(header + 28, grey ? 8 : 24);
-  PutU32(header + 34, dataBytes);
-  PutU32(header + 38, kPixelsPerMetre);
-  PutU32(header + 42, kPixelsPerMetre);
-  PutU32(header + 46, grey ? 256 : 0);
+  PutU16(header + 28, fields.grey ? 8 : 24);
+  PutU32(header + 34, sized ? static_cast<std::uint32_t>(dataBytes) : 0);
+  PutU32(header + 38, fields.pixelsPerMetreX);
+  PutU32(header + 42, fields.pixelsPerMetreY);
+  PutU32(header + 46, fields.grey ? 256 : 0);
   file.Write(header, sizeof header);
-  if (!grey) return;
+  if (!fields.grey) return;
   // Entry i is the grey i (blue, green, red, reserved), so that other
   // programs show the bytes as the grey values they are.
   unsigned char palette[kPaletteBytes];
@@ -47,14 +52,12 @@ void WriteHeaders(const CRasterImage &image, bool grey, std::uint32_t stride, CA
   file.Write(palette, sizeof palette);
 }
 
-}  // namespace
-
 void WriteBitmapFile(const CRasterImage &image, CAtomicFile &file) {
   const bool grey = image.type == eGray8;
   const std::size_t width = static_cast<std::size_t>(image.width);
   const std::size_t pixelBytes = grey ? width : 3 * width;
   const std::uint32_t stride = static_cast<std::uint32_t>((pixelBytes + 3) / 4 * 4);
-  WriteHeaders(image, grey, stride, file);
+  WriteBitmapHeaders({image.width, image.height, grey, false, stride, kPixelsPerMetre, kPixelsPerMetre}, file);
 
   // The padding bytes stay 0; the pixel bytes are rewritten for every row.
   std::vector<unsigned char> row(stride, 0);

@@ -12,9 +12,9 @@ if [ "${KIVO_SKIP_INSTALL:-0}" = 1 ]; then
   exit 0
 fi
 
-# Configuring the native build looks for the batch command's libraries too.
-native=(cmake ninja-build g++ make pkg-config libgtk-3-dev libcli11-dev libpng-dev libjpeg62-turbo-dev)
-windows=(cmake ninja-build make g++-mingw-w64-i686-posix wine wine32:i386
+# Configuring the native build looks for the codecs' libraries too.
+native=(cmake ninja-build g++ make pkg-config libgtk-3-dev libcli11-dev libpng-dev libjpeg62-turbo-dev libtiff-dev)
+windows=(cmake ninja-build make g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine32:i386
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
 case "${1:-all}" in
   demo) packages=("${native[@]}") ;;
@@ -24,6 +24,7 @@ case "${1:-all}" in
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       g++-mingw-w64-x86-64-posix wine64
       xvfb xauth xdotool imagemagick x11-utils openbox
+      libtiff-tools pngcheck netpbm libjpeg-turbo-progs libvips-tools
       dpkg-dev file unzip
       clang-format-14 parallel doxygen
       clang-14 libclang-rt-14-dev llvm-14

@@ -35,7 +35,10 @@ done
 
 clang_version=14
 export CC=clang-$clang_version CXX=clang++-$clang_version
-targets=(fuzz_bitmap_reader fuzz_pnm_reader fuzz_load_from_file fuzz_operations fuzz_plugin_entries)
+toolkit_targets=(fuzz_bitmap_reader fuzz_pnm_reader fuzz_load_from_file fuzz_operations fuzz_plugin_entries)
+# The codecs' readers need libpng, libjpeg and libtiff, which are 64-bit only here.
+codec_targets=(fuzz_codecs_bmp fuzz_codecs_pnm fuzz_codecs_png fuzz_codecs_jpeg fuzz_codecs_tiff)
+targets=("${toolkit_targets[@]}" "${codec_targets[@]}")
 [ -z "$only" ] || targets=("$only")
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
@@ -91,10 +94,18 @@ if [ "$with32" = 1 ]; then
   # Without gcc-multilib the 32-bit build takes the asm/ headers from the
   # 64-bit multiarch folder.
   if [ -e /usr/lib32/libstdc++.so.6 ] && [ -d /usr/lib/gcc/x86_64-linux-gnu/12/32 ]; then
+    all_targets=("${targets[@]}")
+    targets=()
+    for target in "${all_targets[@]}"; do
+      [[ " ${codec_targets[*]} " == *" $target "* ]] || targets+=("$target")
+    done
     m32="-m32 -idirafter /usr/include/x86_64-linux-gnu"
-    configure_and_build build/fuzz32 -DCMAKE_C_FLAGS="$m32" -DCMAKE_CXX_FLAGS="$m32" \
-      -DCMAKE_EXE_LINKER_FLAGS=-m32 -DCMAKE_SHARED_LINKER_FLAGS=-m32
-    run_all build/fuzz32 "32-bit"
+    if [ ${#targets[@]} -gt 0 ]; then
+      configure_and_build build/fuzz32 -DCMAKE_C_FLAGS="$m32" -DCMAKE_CXX_FLAGS="$m32" \
+        -DCMAKE_EXE_LINKER_FLAGS=-m32 -DCMAKE_SHARED_LINKER_FLAGS=-m32
+      run_all build/fuzz32 "32-bit"
+    fi
+    targets=("${all_targets[@]}")
   else
     echo "== 32-bit: skipped, the 32-bit libraries are not installed (scripts/install-deps.sh)"
   fi
@@ -114,7 +125,7 @@ if [ "$coverage" = 1 ]; then
   done
   llvm-profdata-$clang_version merge -sparse build/fuzz-coverage/profiles/*.profraw -o build/fuzz-coverage/all.profdata
   llvm-cov-$clang_version report "${objects[@]:1}" -instr-profile=build/fuzz-coverage/all.profdata \
-    "$PWD/image" "$PWD/processing" "$PWD/plugin"
+    "$PWD/image" "$PWD/codecs" "$PWD/processing" "$PWD/plugin"
 fi
 
 if [ ${#failures[@]} -gt 0 ]; then

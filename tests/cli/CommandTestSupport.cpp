@@ -72,6 +72,7 @@ void MakeInputs(const std::filesystem::path &in) {
   file = std::fopen((in / "list.txt").string().c_str(), "wb");
   std::fprintf(file, "%s/scene.bmp\r\n\n%s/grey.pgm\n", in.string().c_str(), in.string().c_str());
   std::fclose(file);
+  std::fclose(std::fopen((in / "empty.png").string().c_str(), "wb"));
   if (!HaveImageMagick()) return;
   const std::string to = "convert '" + scene + "' ";
   const std::string at = in.string() + "/";
@@ -84,6 +85,13 @@ void MakeInputs(const std::filesystem::path &in) {
            to + "-interlace PNG '" + at + "scene-interlaced.png'",
            to + "-quality 90 -sampling-factor 1x1 '" + at + "scene-jpeg.jpg'",
            to + "-colorspace Gray -quality 90 '" + at + "scene-grey-jpeg.jpg'",
+           to + "-compress lzw '" + at + "scene.tif'",
+           to + "-colorspace Gray -monochrome -compress group4 '" + at + "scene-g4.tif'",
+           to + "-monochrome '" + at + "scene-mono.pbm'",
+           to + "-negate '" + at + "scene-negated.ppm'",
+           to + "'(' '" + scene + "' -negate ')' '" + at + "scene-pages.tif'",
+           "convert '" + at + "grey.pgm' -depth 16 '" + at + "grey-16bit.pgm'",
+           "convert '" + at + "grey.pgm' -compress none '" + at + "grey-ascii.pgm'",
        }) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
@@ -93,16 +101,18 @@ void MakeInputs(const std::filesystem::path &in) {
 
 std::unique_ptr<CRasterImage> DecodedInput(const std::string &path) {
   const std::string ending = std::filesystem::path(path).extension().string();
-  if (ending == ".png" || ending == ".jpg") return DecodeWithImageMagick(path);
+  if (ending == ".png" || ending == ".jpg" || ending == ".tif" || ending == ".pbm") return DecodeWithImageMagick(path);
   auto image = std::make_unique<CRasterImage>();
-  if (!image->LoadFromFile(path.c_str())) return nullptr;
+  // PGM and PPM files that the toolkit does not read (ASCII, 16 bits).
+  if (!image->LoadFromFile(path.c_str())) return DecodeWithImageMagick(path);
   return image;
 }
 
 Bytes OutputPixels(const std::string &path) {
   const std::string ending = std::filesystem::path(path).extension().string();
-  if (ending == ".png" || ending == ".PNG") {
-    if (ShellOutput("identify -format '%z %[colorspace]' '" + path + "'") != "8 Gray") return {};
+  if (ending == ".png" || ending == ".PNG" || ending == ".pbm" || ending == ".tif") {
+    const std::string kind = ShellOutput("identify -format '%z %[colorspace]' '" + path + "'");
+    if (kind != "8 Gray" && kind != "1 Gray") return {};
     const auto image = DecodeWithImageMagick(path);
     return image != nullptr ? PixelBytes(*image) : Bytes();
   }

@@ -35,7 +35,8 @@ struct DemoSettings {
 Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings);
 
 // An input as the command should decode it: by the toolkit's reader for
-// BMP, PGM and PPM, by ImageMagick for PNG and JPEG. Null when it cannot.
+// BMP, PGM and PPM, by ImageMagick for PNG, JPEG, TIFF, PBM and the PGM
+// and PPM files that the toolkit does not read. Null when it cannot.
 std::unique_ptr<CRasterImage> DecodedInput(const std::string &path);
 
 // The grey pixels of an output file, whatever its format; empty when it
@@ -46,9 +47,10 @@ bool HaveImageMagick();
 // The standard output of a shell command; empty when it fails.
 std::string ShellOutput(const std::string &command);
 
-// Inputs made once for all tests: scene.bmp, grey.pgm, colour.ppm, PNG and
-// JPEG forms of the scene (when ImageMagick is installed), damaged.bmp,
-// notes.txt, folder.bmp (a folder) and list.txt.
+// Inputs made once for all tests: scene.bmp, grey.pgm, colour.ppm, PNG,
+// JPEG, TIFF (one page, G4, two pages) and PBM (scene-mono.pbm) forms of the scene, an ASCII
+// and a 16-bit form of grey.pgm (when ImageMagick is installed),
+// damaged.bmp, empty.png, notes.txt, folder.bmp (a folder) and list.txt.
 const std::filesystem::path &InputFolder();
 
 // Every test gets a fresh output folder.

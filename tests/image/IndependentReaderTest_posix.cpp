@@ -10,29 +10,15 @@
 #include "kivo/image/SaveToFile.h"
 #include "tests/image/ImageFileTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
+#include "tests/image/ShellCommand.h"
 
 namespace {
-
-// The whole standard output of a shell command; ok false when it failed.
-std::string RunShell(const std::string &command, bool &ok) {
-  std::string output;
-  std::FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ok = false;
-    return output;
-  }
-  char chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
-  ok = pclose(pipe) == 0;
-  return output;
-}
 
 class IndependentReader : public ImageFileTest, public ::testing::WithParamInterface<WriterCase> {
  protected:
   void SetUp() override {
     ImageFileTest::SetUp();
-    if (std::system("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") != 0) {
+    if (!HavePrograms("convert identify")) {
       GTEST_SKIP() << "ImageMagick is not installed";
     }
   }

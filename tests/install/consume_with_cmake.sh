@@ -28,6 +28,9 @@ fi
 run_consumer "$work/build/ConsumeToolkit" "$input" "$work/result.pgm"
 run_program "$work/build/ReadmeExample" "$input" "$work/readme-example.pgm"
 [ -s "$work/readme-example.pgm" ] || fail "the README's example wrote no image"
+if [ -e "$work/build/ConsumeCodecs" ] || [ -e "$work/build/ConsumeCodecs.exe" ]; then
+  run_program "$work/build/ConsumeCodecs" "$input" "$work/codecs.ppm"
+fi
 for program in "$work"/build/ConsumeWindowSystem_*; do
   [ -e "$program" ] || continue
   if [ -n "${DISPLAY:-}" ]; then

@@ -16,3 +16,11 @@ read -ra libs < <(pkg-config --libs kivo)
 echo "pkg-config: ${cflags[*]} ${libs[*]}"
 "$cxx" -std=c++20 "$@" "${cflags[@]}" "$here/consumer/ConsumeToolkit.cpp" "${libs[@]}" -o "$work/ConsumeToolkit"
 run_consumer "$work/ConsumeToolkit" "$input" "$work/result.pgm"
+
+# The codecs layer through its own module, in trees that have it.
+if pkg-config --exists kivo-codecs; then
+  read -ra cflags < <(pkg-config --cflags kivo-codecs)
+  read -ra libs < <(pkg-config --libs kivo-codecs)
+  "$cxx" -std=c++20 "$@" "${cflags[@]}" "$here/consumer/ConsumeCodecs.cpp" "${libs[@]}" -o "$work/ConsumeCodecs"
+  run_program "$work/ConsumeCodecs" "$input" "$work/codecs.ppm"
+fi

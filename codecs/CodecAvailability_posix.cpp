@@ -1,0 +1,4 @@
+#include "kivo/codecs/RowStreams.h"
+
+bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
+bool CanWriteFormat(CodecFormat format) { return format != CodecFormat::eAuto && format != CodecFormat::eJpeg; }

@@ -1,0 +1,123 @@
+#pragma once
+// The codecs as row streams: a reader hands out the rows of a picture from
+// the top down, a writer takes them in the same order. Whole images
+// (ImageCodecs.h) are read and written through them; a pipeline that works
+// on bands of rows uses them directly.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kivo/image/RasterImage.h"
+#include "kivo/image/SaveToFile.h"
+
+enum class CodecFormat { eAuto, eBmp, ePnm, ePgm, ePpm, ePbm, ePng, eJpeg, eTiff };
+
+// The name of a format ("BMP", "PNG", ...).
+const char *NameOf(CodecFormat format);
+// The writable format of a file name's ending, any case: .bmp, .pgm, .ppm,
+// .pbm, .png, .tif, .tiff; eAuto when there is none.
+CodecFormat WritableFormatOfName(const std::string &fileName);
+// Whether this build reads, or writes, the format (the Windows builds read
+// PNG, JPEG and TIFF through the system's imaging component and write no
+// TIFF).
+bool CanReadFormat(CodecFormat format);
+bool CanWriteFormat(CodecFormat format);
+
+// Scan resolution in dots per inch; 0 where the file says nothing.
+struct ScanResolution {
+  double x = 0;
+  double y = 0;
+};
+
+struct ImageMetadata {
+  ScanResolution resolution;
+  int pageCount = 1;  // pages of a multi-page TIFF, 1 for other files
+};
+
+struct ReadOptions {
+  // Largest width * height a file may claim; checked before any allocation.
+  std::int64_t maxPixels = std::int64_t{1} << 30;
+  // JPEG: refuse a file for any warning, also those that every peer ignores.
+  bool strict = false;
+  // TIFF: the page to read, counted from 0.
+  int page = 0;
+  // eAuto: the reader is chosen by the file's signature.
+  CodecFormat format = CodecFormat::eAuto;
+};
+
+enum class TiffCompression { eDefault, eNone, eLzw, eDeflate, eG4 };
+
+struct WriteOptions {
+  // eAuto: the format of the file name's ending.
+  CodecFormat format = CodecFormat::eAuto;
+  // Bits per sample: 0 for the format's default (1 for PBM, 1 for a binary
+  // image in TIFF, 8 otherwise), 1 for a packed binary file, 8.
+  int bits = 0;
+  // TIFF: G4 for 1-bit files, LZW otherwise, by default.
+  TiffCompression tiffCompression = TiffCompression::eDefault;
+  ScanResolution resolution;
+  ExistingTarget existing = ExistingTarget::eReplace;
+};
+
+// The picture a stream carries: eGray8 rows of width bytes or
+// eRGB24Interleaved rows of 3 * width bytes.
+struct RowLayout {
+  int width = 0;
+  int height = 0;
+  ImageType type = eGray8;
+  ScanResolution resolution;
+  int pageCount = 1;
+};
+
+class CRowSource {
+ public:
+  virtual ~CRowSource() = default;
+  const RowLayout &Layout() const { return layout; }
+  // Fills row with the next row of the picture; false with Failure() set
+  // when the file cannot give it.
+  virtual bool ReadRow(unsigned char *row) = 0;
+  const std::string &Failure() const { return failure; }
+
+ protected:
+  RowLayout layout;
+  std::string failure;
+};
+
+class CRowSink {
+ public:
+  virtual ~CRowSink() = default;
+  // Takes the next row, top first; false with Failure() set once anything
+  // has failed.
+  virtual bool WriteRow(const unsigned char *row) = 0;
+  // Completes the file after the last row and moves it to its name.
+  virtual bool Finish() = 0;
+  const std::string &Failure() const { return failure; }
+
+ protected:
+  std::string failure;
+};
+
+// Opens a reader on a file or on bytes in memory (which must outlive it).
+// Null with failure set when the file is missing, of an unknown format, or
+// its header is damaged or claims more than options.maxPixels.
+std::unique_ptr<CRowSource> OpenRowSource(const std::string &path, const ReadOptions &options, std::string &failure);
+std::unique_ptr<CRowSource> OpenRowSource(const unsigned char *bytes, std::size_t size, const ReadOptions &options,
+                                          std::string &failure);
+
+// What a writer is given: the layout of the rows, and whether every byte
+// will be 0 or 255 (which 1-bit formats need; such a sink refuses any other
+// byte).
+struct SinkLayout {
+  int width = 0;
+  int height = 0;
+  ImageType type = eGray8;
+  bool binary = false;
+};
+
+// Opens a writer for path. Null with failure set when the format is unknown
+// or does not take such rows (a colour image as PGM, a non-binary one in
+// 1 bit).
+std::unique_ptr<CRowSink> OpenRowSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options,
+                                      std::string &failure);

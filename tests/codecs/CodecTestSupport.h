@@ -1,0 +1,20 @@
+#pragma once
+// Helpers of the codecs tests: test images of every kind the writers take,
+// the bytes they read back as.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kivo/codecs/ImageCodecs.h"
+#include "tests/image/ImageFileTestSupport.h"
+
+enum class Picture { eGrey, eBinary, eColour, ePlanar };
+
+// width x height of that kind, drawn from seed; binary pictures hold 0 and
+// 255 only.
+std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, std::uint32_t seed);
+
+// The pixel bytes a written picture reads back as: grey as it is, colour
+// interleaved; with asColour a grey picture as three equal channels.
+Bytes ReadBackBytes(const CRasterImage &image, bool asColour);
