@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kivo/cli/InputImage.h"
+#include "kivo/codecs/ImageCodecs.h"
 #include "kivo/eval/BinarizationMeasures.h"
 #include "kivo/eval/MeasureReport.h"
 #include "kivo/eval/WeightFile.h"
@@ -30,7 +30,8 @@ int Fail(const std::string &message) {
 
 bool ReadInk(const std::string &path, InkMask &mask, std::string &failure) {
   CRasterImage image;
-  if (!ReadInputImage(path, image, failure)) {
+  failure = ReadImage(path, image);
+  if (!failure.empty()) {
     failure = path + ": " + failure;
     return false;
   }
