@@ -11,28 +11,30 @@ const KivoPlugin::KernelSet &Kernels() { return KivoPlugin::ActiveKernels(); }
 
 }  // namespace
 
-void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *grey,
-                  std::uint8_t *out) {
+const std::uint8_t *GreyRow(const CRasterImage &input, int y, bool approximateGray, std::uint8_t *grey) {
   const int n = input.width;
-  if (level == 0 || level == 256) {
-    std::memset(out, level == 0 ? 255 : 0, static_cast<std::size_t>(n));
-    return;
-  }
   const KivoPlugin::KernelSet &k = Kernels();
   const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
-  const std::uint8_t *source = grey;
-  if (input.type == eGray8) {
-    source = input.pixels + rowStart;
-  } else if (input.type == eRGB24Interleaved) {
+  if (input.type == eGray8) return input.pixels + rowStart;
+  if (input.type == eRGB24Interleaved) {
     const auto convert = approximateGray ? k.quarterGreyFromInterleaved : k.weightedGreyFromInterleaved;
     convert(input.pixels + 3 * rowStart, grey, n);
-  } else {
-    const std::size_t plane = static_cast<std::size_t>(n) * static_cast<std::size_t>(input.height);
-    const std::uint8_t *red = input.pixels + rowStart;
-    const auto convert = approximateGray ? k.quarterGreyFromPlanar : k.weightedGreyFromPlanar;
-    convert(red, red + plane, red + 2 * plane, grey, n);
+    return grey;
   }
-  k.threshold(source, out, n, static_cast<std::uint8_t>(level));
+  const std::size_t plane = static_cast<std::size_t>(n) * static_cast<std::size_t>(input.height);
+  const std::uint8_t *red = input.pixels + rowStart;
+  const auto convert = approximateGray ? k.quarterGreyFromPlanar : k.weightedGreyFromPlanar;
+  convert(red, red + plane, red + 2 * plane, grey, n);
+  return grey;
+}
+
+void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *grey,
+                  std::uint8_t *out) {
+  if (level == 0 || level == 256) {
+    std::memset(out, level == 0 ? 255 : 0, static_cast<std::size_t>(input.width));
+    return;
+  }
+  Kernels().threshold(GreyRow(input, y, approximateGray, grey), out, input.width, static_cast<std::uint8_t>(level));
 }
 
 // Each pass runs over the whole row with one shift, so that the loops are
