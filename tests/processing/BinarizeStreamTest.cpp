@@ -64,7 +64,7 @@ struct MaskCase {
 class StreamedPipeline : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(StreamedPipeline, EqualsTheInMemoryResultOnEverySizeOfTheTable) {
-  const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 3}, {4, 7}, {7, 4}, {11, 11}, {12, 13},
+  const int sizes[][2] = {{1, 1},   {1, 9},  {9, 1},  {2, 2},  {3, 3},  {4, 7},   {7, 4},    {11, 11}, {12, 13},
                           {17, 16}, {23, 2}, {2, 23}, {64, 5}, {5, 64}, {64, 64}, {300, 13}, {13, 300}};
   std::mt19937 rng(static_cast<std::uint32_t>(GetParam().maskSize) * 7919u);
   for (const auto &size : sizes) {
@@ -85,8 +85,9 @@ TEST_P(StreamedPipeline, EqualsTheInMemoryResultOnEverySizeOfTheTable) {
   }
 }
 
-const MaskCase kMasks[] = {{"mask 0", 0}, {"mask 1", 1}, {"mask 2", 2}, {"mask 3", 3},  {"mask 4", 4},   {"mask 5", 5},
-                           {"mask 6", 6}, {"mask 7", 7}, {"mask 8", 8}, {"mask 9", 9}, {"mask 10", 10}, {"mask 11", 11}};
+const MaskCase kMasks[] = {{"mask 0", 0}, {"mask 1", 1}, {"mask 2", 2},   {"mask 3", 3},
+                           {"mask 4", 4}, {"mask 5", 5}, {"mask 6", 6},   {"mask 7", 7},
+                           {"mask 8", 8}, {"mask 9", 9}, {"mask 10", 10}, {"mask 11", 11}};
 INSTANTIATE_TEST_SUITE_P(Table, StreamedPipeline, ::testing::ValuesIn(kMasks), CaseName());
 
 TEST(StreamedPipelineFailures, StopAtTheRowThatFails) {
@@ -140,7 +141,8 @@ TEST(StreamOtsuLevel, IsOtsuThresholdOfTheGreyImageAndKeepsIt) {
       EXPECT_EQ(ImageProcessor::StreamOtsuLevel(once.stream, approximate, &kept),
                 ImageProcessor::OtsuThreshold(expectedGrey));
       EXPECT_EQ(PixelBytes(kept), PixelBytes(expectedGrey));
-      EXPECT_EQ(ImageProcessor::StreamOtsuLevel(twice.stream, approximate), ImageProcessor::OtsuThreshold(expectedGrey));
+      EXPECT_EQ(ImageProcessor::StreamOtsuLevel(twice.stream, approximate),
+                ImageProcessor::OtsuThreshold(expectedGrey));
       twice.failReadAt = 0;
       twice.rowsRead = 0;
       EXPECT_EQ(ImageProcessor::StreamOtsuLevel(twice.stream, approximate), -1);
