@@ -64,6 +64,10 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
   app.add_option("--max-pixels", options.reading.maxPixels,
                  "Refuse inputs whose header claims more pixels (default 1073741824, 2^30)")
       ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+  app.add_option("--memory-budget", options.memoryBudgetMegabytes,
+                 "Megabytes an input may hold in memory: files read row by row need far less, files decoded whole "
+                 "must fit (default 256)")
+      ->check(CLI::Range(1, 1 << 20));
   app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
