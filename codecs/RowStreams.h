@@ -24,6 +24,10 @@ CodecFormat WritableFormatOfName(const std::string &fileName);
 // TIFF).
 bool CanReadFormat(CodecFormat format);
 bool CanWriteFormat(CodecFormat format);
+// Whether this build's reader of the format hands out rows without decoding
+// the whole picture first (for files that allow it: see memoryBudget). The
+// Windows builds' imaging component decodes PNG, JPEG and TIFF whole.
+bool ReadsRowByRow(CodecFormat format);
 
 // Scan resolution in dots per inch; 0 where the file says nothing.
 struct ScanResolution {
