@@ -10,12 +10,12 @@ namespace {
 
 class CFileSource : public CByteSource {
  public:
+  // ftell cannot describe files beyond a long (2 GiB on Windows): their
+  // size is -1 and nothing is read from them.
   explicit CFileSource(std::FILE *file) : file(file) {
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-      const long end = std::ftell(file);
-      if (end > 0) size = end;
-    }
-    if (std::fseek(file, 0, SEEK_SET) != 0) size = 0;
+    const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    size = end >= 0 ? end : -1;
+    if (std::fseek(file, 0, SEEK_SET) != 0) size = -1;
   }
   ~CFileSource() override { std::fclose(file); }
 

@@ -21,6 +21,7 @@ class CByteSource {
   // Moves to an offset from the start, at most Size().
   virtual bool Seek(std::int64_t offset) = 0;
   virtual std::int64_t Position() const = 0;
+  // The length in bytes; -1 for a file too large to be measured here.
   std::int64_t Size() const { return size; }
 
   bool ReadExactly(void *buffer, std::size_t count) { return Read(buffer, count) == count; }

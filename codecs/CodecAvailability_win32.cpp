@@ -1,19 +1,18 @@
 // The Windows builds read PNG, JPEG and TIFF through the Windows Imaging
-// Component (WicSource_win32.cpp), write PNG with the layer's own encoder
-// (ZlibPngSink.cpp) and write no TIFF: Debian offers no Windows build of
-// libtiff. The TIFF writer is never opened there.
+// Component (WicSource_win32.cpp) and write PNG and TIFF with the layer's
+// own encoders (ZlibPngSink.cpp, OwnTiffSink.cpp): Debian offers no
+// Windows builds of libpng, libjpeg and libtiff.
 
 #include "kivo/codecs/Writers.h"
 
 bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
-bool CanWriteFormat(CodecFormat format) {
-  return format != CodecFormat::eAuto && format != CodecFormat::eJpeg && format != CodecFormat::eTiff;
-}
+bool CanWriteFormat(CodecFormat format) { return format != CodecFormat::eAuto && format != CodecFormat::eJpeg; }
 bool ReadsRowByRow(CodecFormat format) {
   return CanReadFormat(format) && format != CodecFormat::ePng && format != CodecFormat::eJpeg &&
          format != CodecFormat::eTiff;
 }
 
-std::unique_ptr<CFileSink> OpenTiffSink(const std::string &, const SinkLayout &, int, const WriteOptions &) {
-  return nullptr;
+std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayout &layout, int bits,
+                                        const WriteOptions &options) {
+  return OpenOwnTiffSink(path, layout, bits, options);
 }

@@ -27,8 +27,8 @@ CodecFormat FormatOfSignature(CByteSource &bytes) {
 }
 
 std::unique_ptr<CRowSource> OpenSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
-  if (bytes->Size() == 0) {
-    failure = "empty file";
+  if (bytes->Size() <= 0) {
+    failure = bytes->Size() == 0 ? "empty file" : "file too large to be read by this build";
     return nullptr;
   }
   CodecFormat format = options.format;

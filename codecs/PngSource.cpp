@@ -43,8 +43,8 @@ class CPngSource : public CRowSource {
     // any chunk after it.
     unsigned char header[24];
     if (bytes->ReadExactly(header, sizeof header) && std::memcmp(header + 12, "IHDR", 4) == 0) {
-      failure = StreamRefusal(BigEndian32(header + 16), BigEndian32(header + 20), options, false, 8);
-      if (!failure.empty()) return failure;
+      const std::string refusal = StreamRefusal(BigEndian32(header + 16), BigEndian32(header + 20), options, false, 8);
+      if (!refusal.empty()) return "PNG: " + refusal;
     }
     bytes->Seek(0);
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, KeepPngErrorAndJump, IgnorePngWarning);
@@ -58,7 +58,7 @@ class CPngSource : public CRowSource {
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     failure = StreamRefusal(png_get_image_width(png, info), png_get_image_height(png, info), options, interlaced,
                             png_get_channels(png, info) == 1 ? 1 : 3);
-    if (!failure.empty()) return failure;
+    if (!failure.empty()) return "PNG: " + failure;
     RequestEightBits();
     passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);

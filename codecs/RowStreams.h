@@ -19,9 +19,7 @@ const char *NameOf(CodecFormat format);
 // The writable format of a file name's ending, any case: .bmp, .pgm, .ppm,
 // .pbm, .png, .tif, .tiff; eAuto when there is none.
 CodecFormat WritableFormatOfName(const std::string &fileName);
-// Whether this build reads, or writes, the format (the Windows builds read
-// PNG, JPEG and TIFF through the system's imaging component and write no
-// TIFF).
+// Whether this build reads, or writes, the format (JPEG is never written).
 bool CanReadFormat(CodecFormat format);
 bool CanWriteFormat(CodecFormat format);
 // Whether this build's reader of the format hands out rows without decoding

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kMaxSamples = 8;
+
 template <class T>
 T FieldOr(TIFF *tiff, ttag_t tag, T fallback) {
   T value{};
@@ -44,6 +46,12 @@ class CTiffSource : public CRowSource {
     layout.height = static_cast<int>(height);
     ReadResolution();
     ChooseDecoding();
+    // Every sample is decoded, so many of them per pixel would cost far
+    // more than the pixel limit allows for; real files have at most a few.
+    if (samples < 1 || samples > kMaxSamples) {
+      return "TIFF: " + std::to_string(samples) + " samples per pixel are not supported (at most " +
+             std::to_string(kMaxSamples) + ")";
+    }
     // Pages that libtiff converts are decoded whole, 4 bytes a pixel.
     if (std::string refusal = StreamRefusal(width, height, options, !direct, 4); !refusal.empty())
       return "TIFF: " + refusal;

@@ -47,3 +47,7 @@ std::unique_ptr<CFileSink> OpenPngSink(const std::string &path, const SinkLayout
                                        const WriteOptions &options);
 std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayout &layout, int bits,
                                         const WriteOptions &options);
+// The layer's own TIFF writer (G4, LZW, Deflate or uncompressed; no
+// predictor), which OpenTiffSink is where libtiff is missing.
+std::unique_ptr<CFileSink> OpenOwnTiffSink(const std::string &path, const SinkLayout &layout, int bits,
+                                           const WriteOptions &options);

@@ -1,7 +1,11 @@
 #include "tests/codecs/CodecTestSupport.h"
 
+#include <algorithm>
+#include <random>
+
 #include "kivo/image/ImageWriters.h"
 #include "tests/image/ImageWriterTestSupport.h"
+#include "tests/support/RandomImages.h"
 
 std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, std::uint32_t seed) {
   const ImageType type = kind == Picture::eColour   ? eRGB24Interleaved
@@ -10,6 +14,17 @@ std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, s
   auto image = RandomImage(width, height, type, seed);
   if (kind == Picture::eBinary) {
     for (int i = 0; i < width * height; ++i) image->pixels[i] = image->pixels[i] < 128 ? 0 : 255;
+  }
+  if (kind == Picture::eStrokes) {
+    std::mt19937 rng(seed);
+    std::fill_n(image->pixels, static_cast<std::size_t>(width) * height, 255);
+    for (int y = 0; y < height; ++y) {
+      unsigned char *row = image->pixels + static_cast<std::size_t>(y) * width;
+      if (y % 7 == 3) std::fill_n(row, width, 0);
+      for (int x = kivotest::Uniform(rng, 0, width); x < width; x += kivotest::Uniform(rng, 1, 3 * width)) {
+        std::fill_n(row + x, std::min(width - x, kivotest::Uniform(rng, 1, 3000)), 0);
+      }
+    }
   }
   return image;
 }
@@ -20,4 +35,12 @@ Bytes ReadBackBytes(const CRasterImage &image, bool asColour) {
   Bytes colour;
   for (const unsigned char grey : bytes) colour.insert(colour.end(), 3, grey);
   return colour;
+}
+
+bool DecodedByWic() {
+#ifdef _WIN32
+  return true;
+#else
+  return false;
+#endif
 }

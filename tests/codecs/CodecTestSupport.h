@@ -9,7 +9,9 @@
 #include "kivo/codecs/ImageCodecs.h"
 #include "tests/image/ImageFileTestSupport.h"
 
-enum class Picture { eGrey, eBinary, eColour, ePlanar };
+// eStrokes: binary, white with black strokes of every length up to whole
+// rows, for the long runs of scanned pages.
+enum class Picture { eGrey, eBinary, eColour, ePlanar, eStrokes };
 
 // width x height of that kind, drawn from seed; binary pictures hold 0 and
 // 255 only.
@@ -18,3 +20,7 @@ std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, s
 // The pixel bytes a written picture reads back as: grey as it is, colour
 // interleaved; with asColour a grey picture as three equal channels.
 Bytes ReadBackBytes(const CRasterImage &image, bool asColour);
+
+// True where PNG, JPEG and TIFF are decoded by the Windows Imaging
+// Component (the Windows builds) rather than libpng, libjpeg and libtiff.
+bool DecodedByWic();

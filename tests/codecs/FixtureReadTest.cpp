@@ -22,6 +22,8 @@ struct FixtureCase {
   const char *source;  // the PGM or PPM it was made from
   int tolerance;
   int page = 0;
+  int wicTolerance = -1;        // where WIC decodes; -1: the same
+  double wicMeanTolerance = 0;  // the largest mean difference there, when it differs
 };
 void PrintTo(const FixtureCase &c, std::ostream *out) { *out << c.name; }
 
@@ -37,6 +39,7 @@ const FixtureCase kCases[] = {
     {"TIFF second page", "rgb7x5_two_pages.tif", "rgb7x5.ppm", 0, 1},
     {"JPEG grey", "grey17x16_q100.jpg", "grey17x16.pgm", 2},
     {"JPEG RGB 4:4:4", "rgb7x5_q100.jpg", "rgb7x5.ppm", 2},
+    {"JPEG 4:2:0 against libjpeg's decoding", "rgb37x23_420.jpg", "rgb37x23_420_djpeg.ppm", 0, 0, 70, 11.0},
 };
 
 class Fixture : public ImageFileTest, public ::testing::WithParamInterface<FixtureCase> {};
@@ -54,8 +57,17 @@ TEST_P(Fixture, ReadsAsItsSource) {
   const Bytes mine = PixelBytes(image), expected = PixelBytes(source);
   ASSERT_EQ(mine.size(), expected.size());
   int largest = 0;
-  for (std::size_t i = 0; i < mine.size(); ++i) largest = std::max(largest, std::abs(mine[i] - expected[i]));
-  EXPECT_LE(largest, c.tolerance);
+  double total = 0;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    const int difference = std::abs(mine[i] - expected[i]);
+    largest = std::max(largest, difference);
+    total += difference;
+  }
+  const bool wic = DecodedByWic() && c.wicTolerance >= 0;
+  EXPECT_LE(largest, wic ? c.wicTolerance : c.tolerance);
+  if (wic) {
+    EXPECT_LE(total / static_cast<double>(mine.size()), c.wicMeanTolerance);
+  }
   if (c.page > 0) {
     EXPECT_EQ(metadata.pageCount, 2);
   }

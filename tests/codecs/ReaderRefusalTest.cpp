@@ -9,7 +9,6 @@
 #include "kivo/codecs/ImageCodecs.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/image/BitmapEncoder.h"
-#include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -39,11 +38,11 @@ Bytes PngHeader(std::uint32_t width, std::uint32_t height) {
 }
 
 // A little-endian TIFF of one 8-bit grey strip claiming width x height.
-Bytes TiffHeader(std::uint32_t width, std::uint32_t height) {
+Bytes TiffHeader(std::uint32_t width, std::uint32_t height, std::uint32_t samples = 1) {
   Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
   const std::uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3},
                                    {273, 4}, {277, 3}, {278, 4}, {279, 4}};
-  const std::uint32_t values[] = {width, height, 8, 1, 1, 200, 1, height, 16};
+  const std::uint32_t values[] = {width, height, 8, 1, 1, 200, samples, height, 16};
   tiff.push_back(9);
   tiff.push_back(0);
   for (int i = 0; i < 9; ++i) {
@@ -110,13 +109,13 @@ TEST_F(CodecFiles, PixelLimitIsSettable) {
   EXPECT_EQ(image.pixels, nullptr);
 }
 
-// Where a format's writer is missing (PNG and TIFF in the Windows builds),
-// it is refused by name.
-TEST_F(CodecFiles, FormatsOutsideTheBuildAreNamed) {
-  if (CanWriteFormat(CodecFormat::eTiff)) GTEST_SKIP() << "this build writes every format";
-  EXPECT_EQ(WriteImage(*MakePicture(Picture::eGrey, 2, 2, 1), PathOf("out.tif")),
-            "TIFF files are not written by this build");
-  EXPECT_TRUE(FolderEntries(folder).empty());
+// Found by fuzzing: 65533 samples per pixel in a small picture took
+// libtiff 48 s to decode.
+TEST_F(CodecFiles, TiffWithThousandsOfSamplesPerPixelIsRefused) {
+  if (DecodedByWic()) GTEST_SKIP() << "TIFF is decoded by WIC here, which decides what it reads";
+  const Bytes tiff = TiffHeader(13, 12551, 65533);
+  CRasterImage image;
+  EXPECT_EQ(ReadImage(tiff.data(), tiff.size(), image), "TIFF: 65533 samples per pixel are not supported (at most 8)");
 }
 
 TEST_F(CodecFiles, EmptyAndCompressedFilesAreNamed) {

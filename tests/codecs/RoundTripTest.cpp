@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kivo/codecs/Writers.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/support/CaseNames.h"
 
@@ -39,7 +40,9 @@ const RoundTripCase kCases[] = {
     {"png binary 1 bit", Picture::eBinary, ".png", Bits(1), false, true},
     {"png colour", Picture::eColour, ".png", {}, true, true},
     {"tiff binary G4", Picture::eBinary, ".tif", {}, false, true},
-    {"tiff binary 1 bit LZW", Picture::eBinary, ".tiff", Bits(1, TiffCompression::eLzw), false, true},
+    {"tiff long runs G4", Picture::eStrokes, ".tif", {}, false, true},
+    {"pbm long runs", Picture::eStrokes, ".pbm", {}, false, false},
+    {"tiff binary 1 bit Deflate", Picture::eBinary, ".tiff", Bits(1, TiffCompression::eDeflate), false, true},
     {"tiff binary 8 bit", Picture::eBinary, ".tif", Bits(8), false, true},
     {"tiff grey LZW", Picture::eGrey, ".tif", {}, false, true},
     {"tiff grey Deflate", Picture::eGrey, ".tif", Bits(0, TiffCompression::eDeflate), false, true},
@@ -87,5 +90,70 @@ TEST_P(RoundTrip, LargePictures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, RoundTrip, ::testing::ValuesIn(kCases), kivotest::CaseName());
+
+// The layer's own TIFF writer (the Windows builds' one), read back by the
+// build's TIFF reader (libtiff, or the Windows Imaging Component).
+struct OwnTiffCase {
+  const char *name;
+  Picture picture;
+  int bits;
+  TiffCompression compression;
+};
+void PrintTo(const OwnTiffCase &c, std::ostream *out) { *out << c.name; }
+
+class OwnTiffWriter : public ImageFileTest, public ::testing::WithParamInterface<OwnTiffCase> {};
+
+TEST_P(OwnTiffWriter, ReadsBackForEveryWidth) {
+  const OwnTiffCase &c = GetParam();
+  for (const auto &[width, height] : std::vector<std::pair<int, int>>{{1, 1},
+                                                                      {2, 2},
+                                                                      {3, 9},
+                                                                      {5, 2},
+                                                                      {7, 9},
+                                                                      {8, 3},
+                                                                      {9, 9},
+                                                                      {13, 1},
+                                                                      {15, 2},
+                                                                      {16, 9},
+                                                                      {17, 9},
+                                                                      {2560, 96},
+                                                                      {6000, 20}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const auto image = MakePicture(c.picture, width, height, static_cast<std::uint32_t>(width * 31 + height));
+    const bool colour = c.picture == Picture::eColour;
+    WriteOptions options;
+    options.tiffCompression = c.compression;
+    options.resolution = {200, 100};
+    std::string failure;
+    const std::string path = PathOf("own.tif");
+    auto sink =
+        OpenOwnTiffSink(path, {width, height, colour ? eRGB24Interleaved : eGray8, c.bits == 1}, c.bits, options);
+    for (int y = 0; y < height && sink->Failure().empty(); ++y) {
+      sink->WriteRow(image->pixels + static_cast<std::size_t>(y) * width * (colour ? 3 : 1));
+    }
+    ASSERT_TRUE(sink->Finish()) << sink->Failure();
+    sink.reset();
+    CRasterImage readBack;
+    ImageMetadata metadata;
+    ASSERT_EQ(ReadImage(path, readBack, {}, &metadata), "");
+    EXPECT_EQ(PixelBytes(readBack), ReadBackBytes(*image, colour));
+    EXPECT_NEAR(metadata.resolution.x, 200, 0.01);
+    EXPECT_NEAR(metadata.resolution.y, 100, 0.01);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OwnTiffWriter,
+    ::testing::Values(OwnTiffCase{"G4 binary", Picture::eBinary, 1, TiffCompression::eDefault},
+                      OwnTiffCase{"G4 long runs", Picture::eStrokes, 1, TiffCompression::eG4},
+                      OwnTiffCase{"Deflate binary", Picture::eBinary, 1, TiffCompression::eDeflate},
+                      OwnTiffCase{"uncompressed binary", Picture::eBinary, 1, TiffCompression::eNone},
+                      OwnTiffCase{"LZW binary", Picture::eBinary, 1, TiffCompression::eLzw},
+                      OwnTiffCase{"LZW grey", Picture::eGrey, 8, TiffCompression::eDefault},
+                      OwnTiffCase{"LZW colour", Picture::eColour, 8, TiffCompression::eLzw},
+                      OwnTiffCase{"Deflate grey", Picture::eGrey, 8, TiffCompression::eDeflate},
+                      OwnTiffCase{"uncompressed grey", Picture::eGrey, 8, TiffCompression::eNone},
+                      OwnTiffCase{"Deflate colour", Picture::eColour, 8, TiffCompression::eDeflate}),
+    kivotest::CaseName());
 
 }  // namespace
