@@ -3,21 +3,15 @@
 // on many), beside OpenCV (when built with it) and the memory references,
 // measured in alternating rounds (Protocol.h). It sits beside the plug-in,
 // so the toolkit's own loader loads it at start-up, as in the demo.
-// Rows registered with Google Benchmark (the batch command and Otsu) run
-// first, with Google Benchmark's own runner and output.
 //
 // Options:
 //   --runs=N               runs of the whole protocol (default 3)
 //   --rounds=N             passes per run, one round of every ratio each (default
 //                          21; ratios that vary widely take more, Protocol.h)
 //   --benchmark_filter=S   only the ratios whose "frame/size label" contains S
-//                          (and the Google Benchmark rows that match S)
 //   --benchmark_color=C    true, false or auto (default: auto, colour only on a terminal)
 //   --rounds-file=PATH     ratios measured by another program (RoundsFile.h), judged
 //                          in the summary with the others; may be given more than once
-//   any other --benchmark_* flag goes to Google Benchmark
-
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
@@ -66,9 +60,7 @@ bool Starts(const std::string &arg, const char *prefix, std::string &value) {
   return true;
 }
 
-// The protocol's options; every --benchmark_* flag (the two that the
-// protocol reads too) is also kept in googleArgs for Google Benchmark.
-bool ParseOptions(int argc, char **argv, Options &options, std::vector<char *> &googleArgs) {
+bool ParseOptions(int argc, char **argv, Options &options) {
   options.colour = KivoBench::StandardOutputIsTerminal();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -85,34 +77,21 @@ bool ParseOptions(int argc, char **argv, Options &options, std::vector<char *> &
       options.roundsFiles.push_back(value);
       continue;
     }
-    if (Starts(arg, "--benchmark_filter=", value)) options.filter = value;
-    if (Starts(arg, "--benchmark_color=", value) && !ParseColour(value, options.colour)) return false;
-    if (!Starts(arg, "--benchmark_", value)) return false;
-    googleArgs.push_back(argv[i]);
+    if (Starts(arg, "--benchmark_filter=", value)) {
+      options.filter = value;
+      continue;
+    }
+    if (Starts(arg, "--benchmark_color=", value) && ParseColour(value, options.colour)) continue;
+    return false;
   }
   return options.runs >= 1 && options.rounds >= 1;
-}
-
-// The Google Benchmark rows, each 7 repetitions of at least 0.05 s with the
-// medians reported unless the command line says otherwise.
-void RunGoogleBenchmarkRows(std::vector<char *> args) {
-  char repetitions[] = "--benchmark_repetitions=7";
-  char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-  char minTime[] = "--benchmark_min_time=0.05";
-  args.insert(args.begin() + 1, {repetitions, aggregatesOnly, minTime});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   Options options;
-  std::vector<char *> googleArgs = {argv[0]};
-  if (!ParseOptions(argc, argv, options, googleArgs)) {
+  if (!ParseOptions(argc, argv, options)) {
     std::printf(
         "usage: %s [--runs=N] [--rounds=N] [--benchmark_filter=TEXT] [--benchmark_color=true|false|auto] "
         "[--rounds-file=PATH]\n",
@@ -151,8 +130,6 @@ int main(int argc, char **argv) {
   facts.entryFailures = KivoBench::RowsWhoseEntriesDecline(registry, facts.entryRowsChecked);
   facts.disagreements = KivoBench::RowsThatDisagree(registry, facts.groupsCompared);
   const bool checked = facts.pluginLoaded && facts.entryFailures.empty() && facts.disagreements.empty();
-  if (checked) RunGoogleBenchmarkRows(googleArgs);
-
   std::vector<KivoBench::RunResult> runs;
   if (checked) {
     for (int run = 0; run < options.runs; ++run) {

@@ -43,6 +43,7 @@ int KIVO_CDECL CountDilate(const CRasterImage *in, CRasterImage *out, const Regi
 
 void RunOnce(const Row &row) {
   if (row.before) row.before();
+  if (row.reset) row.reset();
   row.body();
   if (row.after) row.after();
 }

@@ -3,7 +3,7 @@
 // surface) of a hidden image window, against a memcpy of as many bytes as
 // that buffer holds, for the 640x480 and 1920x1080 scene frames. Nothing is
 // measured without an X display. (The Win32 window system's SetImage is
-// priced under Wine by probes/SetImageProbe.cpp.)
+// priced under Wine by bench/probes/SetImageProbe.cpp.)
 
 #include <gtk/gtk.h>
 
@@ -15,6 +15,8 @@
 #include "bench/Protocol.h"
 #include "kivo/gui/gtk/GtkDisplay.h"
 #include "kivo/gui/gtk/GtkMainWindow.h"
+
+using namespace kivo::detail;
 
 namespace KivoBench {
 

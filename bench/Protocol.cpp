@@ -18,6 +18,17 @@ constexpr double kLongestWarmUp = 20e-3;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 double TimeIterations(const Row &row, long long iterations) {
+  if (row.reset) {
+    Clock::duration total{};
+    for (long long i = 0; i < iterations; ++i) {
+      row.reset();
+      const Clock::time_point start = Clock::now();
+      row.body();
+      KeepMemory();
+      total += Clock::now() - start;
+    }
+    return Seconds(total);
+  }
   const Clock::time_point start = Clock::now();
   for (long long i = 0; i < iterations; ++i) {
     row.body();

@@ -34,11 +34,14 @@ enum EntryBits : unsigned {
 };
 
 struct Row {
-  std::string name;               // "<frame>/<size>/<operation>/<variant>", e.g. "scene/640x480/pipeline/plugin-1"
-  std::function<void()> body;     // one iteration
-  long long pixels = 0;           // for the time per pixel; 0 for none
-  std::function<void()> before;   // untimed, before each sample (may be empty)
-  std::function<void()> after;    // untimed, after each sample (may be empty)
+  std::string name;              // "<frame>/<size>/<operation>/<variant>", e.g. "scene/640x480/pipeline/plugin-1"
+  std::function<void()> body;    // one iteration
+  long long pixels = 0;          // for the time per pixel; 0 for none
+  std::function<void()> before;  // untimed, before each sample (may be empty)
+  std::function<void()> after;   // untimed, after each sample (may be empty)
+  // Untimed, before every iteration (may be empty): for work that must start
+  // from the same state each time, such as a command that writes files.
+  std::function<void()> reset;
   unsigned entries = eNoEntries;  // entries that must take every call of body
   // Images the body writes. Rows of one frame, size and operation that name
   // outputs must leave the same bytes in them (the check before timing).

@@ -1,7 +1,6 @@
 #include "kivo/capture/BitmapCapture.h"
 
-#include <cstdio>
-
+#include "kivo/image/MessageSink.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace {
@@ -27,7 +26,7 @@ const CRasterImage *PickSource(const CRasterImage &target, const CRasterImage &i
 bool DeliverFrame(const CRasterImage &image, const CRasterImage *planar, CRasterImage &target) {
   const CRasterImage *source = PickSource(target, image, planar);
   if (source == nullptr) {
-    std::printf("error: images are not compatible in CBitmapCapture::CaptureImage\n");
+    PrintMessage("error: images are not compatible in CBitmapCapture::CaptureImage");
     return false;
   }
   ImageProcessor::CopyImage(*source, target);

@@ -1,17 +1,18 @@
 #pragma once
-// Reading and writing image files of every common format into and out of the
-// toolkit's record. The reader is chosen by the file's signature, the writer
-// by the name's ending or an explicit format. Nothing is printed: every
-// failure comes back as a line of text, empty on success.
-//
-// Read: BMP (colour tables applied), PBM/PGM/PPM (P1-P6, ASCII and binary,
-// maximum values up to 65535), PNG, JPEG, TIFF (CanReadFormat,
-// CanWriteFormat tell what a build has). Grey files give eGray8 images, every
-// other file eRGB24Interleaved; samples of more than 8 bits are scaled as
-// round(v * 255 / maximum).
-// Write: PGM, PPM, PBM, BMP, PNG (8-bit grey, 1-bit, colour) and TIFF.
-// A binary image (every byte 0 or 255) asked for in a 1-bit format is packed
-// with the toolkit's 0 as the format's black; any other image is refused.
+/// \file
+/// Reading and writing image files of every common format into and out of the
+/// toolkit's record. The reader is chosen by the file's signature, the writer
+/// by the name's ending or an explicit format. Nothing is printed: every
+/// failure comes back as a line of text, empty on success.
+///
+/// Read: BMP (colour tables applied), PBM/PGM/PPM (P1-P6, ASCII and binary,
+/// maximum values up to 65535), PNG, JPEG, TIFF (CanReadFormat,
+/// CanWriteFormat tell what a build has). Grey files give eGray8 images, every
+/// other file eRGB24Interleaved; samples of more than 8 bits are scaled as
+/// round(v * 255 / maximum).
+/// Write: PGM, PPM, PBM, BMP, PNG (8-bit grey, 1-bit, colour) and TIFF.
+/// A binary image (every byte 0 or 255) asked for in a 1-bit format is packed
+/// with the toolkit's 0 as the format's black; any other image is refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,19 +21,19 @@
 #include "kivo/codecs/RowStreams.h"
 #include "kivo/image/RasterImage.h"
 
-// Reads the file at path into image, replacing what it held. metadata, when
-// given, receives the file's resolution and page count. Empty on success;
-// otherwise the reason, and image holds no buffer.
+/// Reads the file at path into image, replacing what it held. metadata, when
+/// given, receives the file's resolution and page count. Empty on success;
+/// otherwise the reason, and image holds no buffer.
 std::string ReadImage(const std::string &path, CRasterImage &image, const ReadOptions &options = {},
                       ImageMetadata *metadata = nullptr);
-// The same from bytes in memory (a whole file).
+/// The same from bytes in memory (a whole file).
 std::string ReadImage(const unsigned char *bytes, std::size_t size, CRasterImage &image,
                       const ReadOptions &options = {}, ImageMetadata *metadata = nullptr);
 
-// Writes image to path atomically (a temporary file moved over the target
-// when complete). Empty on success; otherwise the reason, and nothing is
-// left at path that was not there before.
+/// Writes image to path atomically (a temporary file moved over the target
+/// when complete). Empty on success; otherwise the reason, and nothing is
+/// left at path that was not there before.
 std::string WriteImage(const CRasterImage &image, const std::string &path, const WriteOptions &options = {});
 
-// True when every pixel byte of a grey image is 0 or 255.
+/// True when every pixel byte of a grey image is 0 or 255.
 bool IsBinaryImage(const CRasterImage &image);

@@ -12,6 +12,8 @@
 #include "kivo/gui/MainWindowEventInterface.h"
 #include "kivo/gui/WidgetHandle.h"
 
+namespace kivo::detail {
+
 // A rectangle of pixels; its right and bottom sides are exclusive.
 struct SelectionRectangle {
   int left, top, right, bottom;
@@ -91,3 +93,5 @@ inline void ReportSelection(CMainWindowEventInterface &callback, WidgetHandle wi
   else if (release == CRubberBand::Release::eRectangle)
     callback.RectSelected(window, selection.left, selection.top, selection.right, selection.bottom);
 }
+
+}  // namespace kivo::detail

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace kivo::detail {
+
 // Calls put(x, y) for every pixel of the frame that lies in the picture.
 template <class PutPixel>
 void ForEachSelectionFramePixel(int width, int height, int minX, int minY, int maxX, int maxY, PutPixel put) {
@@ -32,3 +34,5 @@ void ForEachSelectionFramePixel(int width, int height, int minX, int minY, int m
     visit(right, y);
   }
 }
+
+}  // namespace kivo::detail

@@ -1,9 +1,8 @@
 #include "kivo/image/SaveToFile.h"
 
-#include <cstdio>
-
 #include "kivo/image/ImageFileName.h"
 #include "kivo/image/ImageWriters.h"
+#include "kivo/image/MessageSink.h"
 
 std::string UnwritableReason(const CRasterImage &image, const char *fileName) {
   if (fileName == nullptr) return "no file name";
@@ -44,6 +43,6 @@ bool SaveToFile(const CRasterImage &image, const char *fileName, ExistingTarget 
 bool SaveToFile(const CRasterImage &image, const char *fileName) {
   std::string failure;
   if (SaveToFile(image, fileName, ExistingTarget::eReplace, failure)) return true;
-  std::printf("error: cannot write %s: %s\n", fileName != nullptr ? fileName : "(no name)", failure.c_str());
+  PrintMessage("error: cannot write %s: %s", fileName != nullptr ? fileName : "(no name)", failure.c_str());
   return false;
 }

@@ -1,14 +1,12 @@
-#include <immintrin.h>
-
 #include "kivo/plugin/Kernels.h"
+#include "kivo/processing/Vectors_avx2.h"
 
 namespace KivoPlugin::Avx2 {
 
 namespace {
 
-__m256i Load(const std::uint8_t *at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)); }
-
-void Store(std::uint8_t *at, __m256i value) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), value); }
+using kivo::avx2::Load;
+using kivo::avx2::Store;
 
 // Two 16-byte loads, one per 128-bit lane. Broadcast loads and a blend keep
 // the shuffle unit free for the channel shuffles, which it is busy with.

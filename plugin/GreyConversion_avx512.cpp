@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "kivo/plugin/Kernels.h"
-#include "kivo/plugin/Masks_avx512.h"
+#include "kivo/processing/Vectors_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 
 namespace {
+
+using namespace kivo::avx512;
 
 // Sixty-four interleaved pixels are 192 bytes in three vectors. Pixel k's
 // byte of a channel lies at 3 k + channel: the first two vectors hold it

@@ -1,14 +1,12 @@
-#include <emmintrin.h>
-
 #include "kivo/plugin/Kernels.h"
+#include "kivo/processing/Vectors_sse2.h"
 
 namespace KivoPlugin::Sse2 {
 
 namespace {
 
-__m128i Load(const std::uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
-
-void Store(std::uint8_t *at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), value); }
+using kivo::sse2::Load;
+using kivo::sse2::Store;
 
 // Floor of (a + b) / 2: the rounding average minus the bit it rounded up.
 __m128i FloorAverage(__m128i a, __m128i b) {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "kivo/plugin/CpuFeatures.h"
+#include "kivo/processing/CpuFeatures.h"
 
 namespace KivoPlugin {
 
@@ -27,11 +27,6 @@ const KernelSet *KernelsOf(InstructionSet set) {
   }
 }
 
-const CpuFeatures &Features() {
-  static const CpuFeatures features = DetectCpuFeatures();
-  return features;
-}
-
 const KernelSet *BestKernels() {
   if (IsSupported(InstructionSet::eAvx512)) return KernelsOf(InstructionSet::eAvx512);
   if (IsSupported(InstructionSet::eAvx2)) return KernelsOf(InstructionSet::eAvx2);
@@ -50,11 +45,11 @@ bool IsSupported(InstructionSet set) {
     case InstructionSet::eScalar:
       return true;
     case InstructionSet::eSse2:
-      return Features().sse2;
+      return kivo::ProcessorFeatures().sse2;
     case InstructionSet::eAvx2:
-      return Features().sse2 && Features().avx2;
+      return kivo::ProcessorFeatures().avx2;
     case InstructionSet::eAvx512:
-      return Features().sse2 && Features().avx2 && Features().avx512;
+      return kivo::ProcessorFeatures().avx512;
   }
   return false;
 }

@@ -1,31 +1,12 @@
-#include <immintrin.h>
-
 #include "kivo/plugin/Kernels.h"
+#include "kivo/processing/Vectors_avx2.h"
+#include "kivo/processing/Vectors_sse2.h"
 
 namespace KivoPlugin::Avx2 {
 
 namespace {
 
-constexpr int kLanes = 32;
-
-__m256i Load(const std::uint8_t *at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)); }
-
-void Store(std::uint8_t *at, __m256i value) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), value); }
-
-// 255 where value is nonzero, 0 where it is zero.
-__m256i Nonzero(__m256i value) {
-  return _mm256_andnot_si256(_mm256_cmpeq_epi8(value, _mm256_setzero_si256()), _mm256_set1_epi8(-1));
-}
-
-// The erosion combines bytes by their minimum (zero as soon as one is zero),
-// the dilation by OR (nonzero as soon as one is nonzero).
-template <bool kErosion>
-__m256i Combine(__m256i a, __m256i b) {
-  if constexpr (kErosion)
-    return _mm256_min_epu8(a, b);
-  else
-    return _mm256_or_si256(a, b);
-}
+using namespace kivo::avx2;
 
 // Each column of the three rows combined: one byte per column.
 template <bool kErosion>
@@ -75,9 +56,9 @@ void ChainOfVectors(const std::uint8_t *above, const std::uint8_t *row, const st
 // Sixteen combined columns from x on, in a 128-bit register.
 template <bool kErosion>
 __m128i Columns16(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, int x) {
-  auto load = [](const std::uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); };
-  const __m128i a = load(above + x), b = load(row + x), c = load(below + x);
-  return kErosion ? _mm_min_epu8(_mm_min_epu8(a, b), c) : _mm_or_si128(_mm_or_si128(a, b), c);
+  namespace sse2 = kivo::sse2;
+  return sse2::Combine<kErosion>(sse2::Combine<kErosion>(sse2::Load(above + x), sse2::Load(row + x)),
+                                 sse2::Load(below + x));
 }
 
 // Sixteen output pixels from their combined columns and the columns just
@@ -86,10 +67,8 @@ template <bool kErosion>
 void Emit16(std::uint8_t *out, __m128i columns, int columnBefore, int columnAfter) {
   const __m128i left = _mm_or_si128(_mm_slli_si128(columns, 1), _mm_cvtsi32_si128(columnBefore));
   const __m128i right = _mm_or_si128(_mm_srli_si128(columns, 1), _mm_slli_si128(_mm_cvtsi32_si128(columnAfter), 15));
-  const __m128i block =
-      kErosion ? _mm_min_epu8(_mm_min_epu8(left, columns), right) : _mm_or_si128(_mm_or_si128(left, columns), right);
-  const __m128i set = _mm_andnot_si128(_mm_cmpeq_epi8(block, _mm_setzero_si128()), _mm_set1_epi8(-1));
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(out), set);
+  namespace sse2 = kivo::sse2;
+  sse2::Store(out, sse2::Nonzero(sse2::Combine<kErosion>(sse2::Combine<kErosion>(left, columns), right)));
 }
 
 // Large buffers of the C runtime start 16 bytes past a 32-byte boundary.

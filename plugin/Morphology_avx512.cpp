@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "kivo/plugin/Kernels.h"
-#include "kivo/plugin/Masks_avx512.h"
+#include "kivo/processing/Vectors_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 
 namespace {
+
+using namespace kivo::avx512;
 
 // Byte permutes over two vectors (index 0..63 the first, 64..127 the
 // second) that shift in a neighbour: byte i of the result is byte i-1 of
@@ -28,16 +30,6 @@ constexpr NeighbourTables MakeNeighbourTables() {
 }
 
 constexpr NeighbourTables kNeighbourTables = MakeNeighbourTables();
-
-// The erosion combines bytes by their minimum (zero as soon as one is zero),
-// the dilation by OR (nonzero as soon as one is nonzero).
-template <bool kErosion>
-__m512i Combine(__m512i a, __m512i b) {
-  if constexpr (kErosion)
-    return _mm512_min_epu8(a, b);
-  else
-    return _mm512_or_si512(a, b);
-}
 
 // The bytes of the vector from column x on (x may be negative) that lie in
 // the row.

@@ -1,31 +1,11 @@
-#include <emmintrin.h>
-
 #include "kivo/plugin/Kernels.h"
+#include "kivo/processing/Vectors_sse2.h"
 
 namespace KivoPlugin::Sse2 {
 
 namespace {
 
-constexpr int kLanes = 16;
-
-__m128i Load(const std::uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
-
-void Store(std::uint8_t *at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), value); }
-
-// 255 where value is nonzero, 0 where it is zero.
-__m128i Nonzero(__m128i value) {
-  return _mm_andnot_si128(_mm_cmpeq_epi8(value, _mm_setzero_si128()), _mm_set1_epi8(-1));
-}
-
-// The erosion combines bytes by their minimum (zero as soon as one is zero),
-// the dilation by OR (nonzero as soon as one is nonzero).
-template <bool kErosion>
-__m128i Combine(__m128i a, __m128i b) {
-  if constexpr (kErosion)
-    return _mm_min_epu8(a, b);
-  else
-    return _mm_or_si128(a, b);
-}
+using namespace kivo::sse2;
 
 // Each column of the three rows combined: one byte per column.
 template <bool kErosion>

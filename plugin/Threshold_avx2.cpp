@@ -1,19 +1,17 @@
-#include <immintrin.h>
-
 #include "kivo/plugin/Kernels.h"
+#include "kivo/processing/Vectors_avx2.h"
 
 namespace KivoPlugin::Avx2 {
 
 namespace {
 
+using kivo::avx2::Load;
+using kivo::avx2::Store;
+
 // 255 where value >= threshold: max(value, threshold) == value, unsigned.
 __m256i AtLeast(__m256i value, __m256i threshold) {
   return _mm256_cmpeq_epi8(_mm256_max_epu8(value, threshold), value);
 }
-
-__m256i Load(const std::uint8_t *at) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(at)); }
-
-void Store(std::uint8_t *at, __m256i value) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), value); }
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include <immintrin.h>
 
 #include "kivo/plugin/Kernels.h"
-#include "kivo/plugin/Masks_avx512.h"
+#include "kivo/processing/Vectors_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 
 namespace {
+
+using namespace kivo::avx512;
 
 // 255 where value >= threshold, unsigned.
 __m512i AtLeast(__m512i value, __m512i threshold) { return _mm512_movm_epi8(_mm512_cmpge_epu8_mask(value, threshold)); }

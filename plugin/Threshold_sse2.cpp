@@ -1,17 +1,15 @@
-#include <emmintrin.h>
-
 #include "kivo/plugin/Kernels.h"
+#include "kivo/processing/Vectors_sse2.h"
 
 namespace KivoPlugin::Sse2 {
 
 namespace {
 
+using kivo::sse2::Load;
+using kivo::sse2::Store;
+
 // 255 where value >= threshold: max(value, threshold) == value, unsigned.
 __m128i AtLeast(__m128i value, __m128i threshold) { return _mm_cmpeq_epi8(_mm_max_epu8(value, threshold), value); }
-
-__m128i Load(const std::uint8_t *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
-
-void Store(std::uint8_t *at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i *>(at), value); }
 
 }  // namespace
 

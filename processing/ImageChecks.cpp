@@ -1,6 +1,6 @@
 #include "kivo/processing/ImageChecks.h"
 
-#include <cstdio>
+#include "kivo/image/MessageSink.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr std::int64_t kLargestPixelBytes = std::int64_t{INT32_MAX} - 1;
 bool IsKnownType(std::int32_t type) { return BytesPerPixelOf(type) != 0; }
 
 bool PrintImageMismatch(const char *operation) {
-  std::printf("error: input and output image do not match for %s\n", operation);
+  PrintMessage("error: input and output image do not match for %s", operation);
   return false;
 }
 
@@ -62,7 +62,7 @@ bool RegionFitsOutput(const RegionOfInterest &region, const CRasterImage &input,
   if (IsUsableImage(input) && IsUsableImage(output) && regionWidth == output.width && regionHeight == output.height &&
       input.type == output.type)
     return true;
-  std::printf("error: ROI and output image do not match for %s\n", operation);
+  PrintMessage("error: ROI and output image do not match for %s", operation);
   return false;
 }
 
@@ -71,18 +71,24 @@ bool RegionInsideImage(const RegionOfInterest &region, const CRasterImage &image
   if (inside(region.minX, image.width) && inside(region.maxX, image.width) && inside(region.minY, image.height) &&
       inside(region.maxY, image.height))
     return true;
-  std::printf("error: ROI is out of image in %s\n", operation);
+  PrintMessage("error: ROI is out of image in %s", operation);
   return false;
 }
 
 bool ThresholdLevelAccepted(int level, const char *operation) {
   if (level >= 0 && level <= 256) return true;
-  std::printf("error: threshold level is out of range for %s\n", operation);
+  PrintMessage("error: threshold level is out of range for %s", operation);
   return false;
 }
 
 bool MaskSizeAccepted(int maskSize, const char *operation) {
   if (maskSize >= 2) return true;
-  std::printf("error: mask size is too small for %s\n", operation);
+  PrintMessage("error: mask size is too small for %s", operation);
+  return false;
+}
+
+bool GreyInputAccepted(const CRasterImage &image, const char *operation) {
+  if (image.type == eGray8 && (image.pixels != nullptr || image.width <= 0 || image.height <= 0)) return true;
+  PrintMessage("error: input image is not grey for %s", operation);
   return false;
 }

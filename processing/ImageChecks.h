@@ -43,3 +43,7 @@ bool ThresholdLevelAccepted(int level, const char *operation);
 
 // A mask size of at least 2; prints the mask-size line otherwise.
 bool MaskSizeAccepted(int maskSize, const char *operation);
+
+// An eGray8 image whose pixels can be read (an empty one needs none); prints
+// the not-grey line otherwise.
+bool GreyInputAccepted(const CRasterImage &image, const char *operation);

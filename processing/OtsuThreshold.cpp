@@ -1,7 +1,7 @@
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
+#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/OtsuLevel.h"
 #include "kivo/processing/WideUnsigned.h"
@@ -72,10 +72,7 @@ int OtsuLevelOfHistogram(const std::uint64_t (&histogram)[256]) {
 }
 
 unsigned char ImageProcessor::OtsuThreshold(const CRasterImage &grey) {
-  if (grey.type != eGray8 || (grey.pixels == nullptr && grey.width > 0 && grey.height > 0)) {
-    std::printf("error: input image is not grey for ImageProcessor::OtsuThreshold\n");
-    return 1;
-  }
+  if (!GreyInputAccepted(grey, "ImageProcessor::OtsuThreshold")) return 1;
   std::uint32_t histogram[256] = {};
   if (grey.width > 0 && grey.height > 0) {
     CountGreyValues(grey.pixels, static_cast<std::size_t>(grey.width) * static_cast<std::size_t>(grey.height),

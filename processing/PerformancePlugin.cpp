@@ -1,7 +1,6 @@
 #include "kivo/processing/PerformancePlugin.h"
 
-#include <cstdio>
-
+#include "kivo/image/MessageSink.h"
 #include "kivo/processing/PluginLibrary.h"
 #include "kivo/processing/PluginTable.h"
 
@@ -12,12 +11,21 @@ PerformancePlugin::~PerformancePlugin() { Unload(); }
 void PerformancePlugin::Load() {
   if (pluginModule != nullptr) return;
   pluginModule = PluginLibrary::OpenBesideExecutable(PluginLibrary::kFileName);
-  if (pluginModule == nullptr) return;
+  if (pluginModule != nullptr) FillTable();
+}
+
+void PerformancePlugin::LoadFrom(const std::string &directory) {
+  if (pluginModule != nullptr) return;
+  pluginModule = PluginLibrary::OpenInDirectory(directory, PluginLibrary::kFileName);
+  if (pluginModule != nullptr) FillTable();
+}
+
+void PerformancePlugin::FillTable() {
   for (int slot = 0; slot < kPluginEntryCount; ++slot) {
     pluginTable[slot] = PluginLibrary::FindSymbol(pluginModule, kPluginEntryNames[slot]);
-    if (pluginTable[slot] == nullptr) std::printf("couldn't load symbol: '%s'\n", kPluginEntryNames[slot]);
+    if (pluginTable[slot] == nullptr) PrintMessage("couldn't load symbol: '%s'", kPluginEntryNames[slot]);
   }
-  std::printf("info: loaded Kivo performance library\n");
+  PrintMessage("info: loaded Kivo performance library");
 }
 
 void PerformancePlugin::Unload() {

@@ -34,7 +34,13 @@ void *PluginLibrary::OpenBesideExecutable(const char *fileName) {
   const std::string executable = ExecutablePath();
   const std::size_t slash = executable.rfind('/');
   if (slash == std::string::npos) return nullptr;
-  const std::string path = executable.substr(0, slash + 1) + fileName;
+  return OpenInDirectory(executable.substr(0, slash + 1), fileName);
+}
+
+void *PluginLibrary::OpenInDirectory(const std::string &directory, const char *fileName) {
+  // A relative path would be searched for; only a named file is taken.
+  if (directory.empty() || directory[0] != '/') return nullptr;
+  const std::string path = directory + (directory.back() == '/' ? "" : "/") + fileName;
   // RTLD_NOW: a library with unresolvable references fails here, not later
   // in the middle of an image operation.
   return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -61,6 +61,24 @@ std::wstring ResolvedPath(const std::wstring &path) {
   return resolved.empty() ? path : resolved;
 }
 
+// A full path: the loader then takes that file and searches no directory.
+// The file names used here are plain ASCII.
+void *OpenInWideDirectory(std::wstring path, const char *fileName) {
+  if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
+  for (const char *c = fileName; *c != '\0'; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  return LoadLibraryW(LoadablePath(path).c_str());
+}
+
+// A UTF-8 path in the system's wide form; empty when it is not valid UTF-8.
+std::wstring WidePath(const std::string &path) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), length);
+  return wide;
+}
+
 }  // namespace
 
 const char *const PluginLibrary::kFileName = "KivoPerformanceLib.dll";
@@ -69,11 +87,18 @@ void *PluginLibrary::OpenBesideExecutable(const char *fileName) {
   const std::wstring executable = ResolvedPath(ExecutablePath());
   const std::size_t separator = executable.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return nullptr;
-  // A full path: the loader then takes that file and searches no directory.
-  // The file names used here are plain ASCII.
-  std::wstring path = executable.substr(0, separator + 1);
-  for (const char *c = fileName; *c != '\0'; ++c) path += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  return LoadLibraryW(LoadablePath(path).c_str());
+  return OpenInWideDirectory(executable.substr(0, separator + 1), fileName);
+}
+
+void *PluginLibrary::OpenInDirectory(const std::string &directory, const char *fileName) {
+  const std::wstring wide = WidePath(directory);
+  // Only a path from a root (a drive's, a share's or the current drive's):
+  // a relative one would be taken from the working directory.
+  const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool rooted =
+      (!wide.empty() && isSeparator(wide[0])) || (wide.size() >= 3 && wide[1] == L':' && isSeparator(wide[2]));
+  if (!rooted) return nullptr;
+  return OpenInWideDirectory(wide, fileName);
 }
 
 PluginLibrary::Symbol PluginLibrary::FindSymbol(void *library, const char *name) {

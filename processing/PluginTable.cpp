@@ -10,3 +10,8 @@ PluginEntry pluginTable[kPluginEntryCount] = {};
 namespace {
 PerformancePlugin performancePlugin;
 }
+
+bool LoadPerformancePluginFrom(const std::string &directory) {
+  performancePlugin.LoadFrom(directory);
+  return performancePlugin.pluginModule != nullptr;
+}

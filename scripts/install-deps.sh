@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh          everything: every configuration and its tests
 #   scripts/install-deps.sh demo     only what building the native demo needs
 #   scripts/install-deps.sh wine     only what building the Windows demo and running it under Wine needs
+#   scripts/install-deps.sh python   only what building the Python package (pip install ./python) needs
 # Installs only what is missing, and names it; with everything present it
 # changes nothing and asks no package server. KIVO_SKIP_INSTALL=1 skips even
 # the check (for a machine set up by hand).
@@ -14,11 +15,16 @@ fi
 
 # Configuring the native build looks for the codecs' libraries too.
 native=(cmake ninja-build g++ make pkg-config libgtk-3-dev libcli11-dev libpng-dev libjpeg62-turbo-dev libtiff-dev)
+# The Python package and its tests: Debian's NumPy, Dask and OpenCV, seen
+# from a virtual environment.
+python=(python3-dev pybind11-dev python3-numpy python3-venv python3-wheel)
+python_tests=(python3-pytest python3-mypy python3-opencv python3-distributed)
 windows=(cmake ninja-build make g++-mingw-w64-i686-posix libz-mingw-w64-dev wine wine32:i386
   libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386)
 case "${1:-all}" in
   demo) packages=("${native[@]}") ;;
   wine) packages=("${windows[@]}") ;;
+  python) packages=("${native[@]}" "${python[@]}") ;;
   all)
     packages=("${native[@]}" "${windows[@]}"
       googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -27,10 +33,11 @@ case "${1:-all}" in
       libtiff-tools pngcheck netpbm libjpeg-turbo-progs libvips-tools
       dpkg-dev file unzip
       clang-format-14 parallel doxygen
+      "${python[@]}" "${python_tests[@]}"
       clang-14 libclang-rt-14-dev llvm-14
       libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev)
     ;;
-  *) echo "usage: $0 [demo|wine|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [demo|wine|python|all]" >&2; exit 2 ;;
 esac
 # The benchmark compares against OpenCV; the toolkit itself never needs it.
 if [ "${KIVO_WITH_OPENCV:-0}" = 1 ]; then

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+namespace kivo::detail {
+
 namespace {
 
 // One thread runs the window system, so no lock.
@@ -34,3 +36,5 @@ bool CGtkApplicationHandler::ProcessEventsAndGetExit() {
 void CGtkApplicationHandler::Reset() {}
 
 void CGtkApplicationHandler::PostQuitRequest() { quitRequested = true; }
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 
 #include "kivo/gui/ApplicationHandlerInterface.h"
 
+namespace kivo::detail {
+
 class CGtkApplicationHandler : public CApplicationHandlerInterface {
  public:
   CGtkApplicationHandler();
@@ -17,3 +19,5 @@ class CGtkApplicationHandler : public CApplicationHandlerInterface {
   // message.
   static void PostQuitRequest();
 };
+
+}  // namespace kivo::detail

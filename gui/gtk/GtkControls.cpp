@@ -14,6 +14,8 @@
 
 #include "kivo/gui/gtk/GtkMainWindow.h"
 
+namespace kivo::detail {
+
 namespace {
 
 bool HasText(const CGtkWidget *widget) {
@@ -224,3 +226,5 @@ int CGtkMainWindow::GetModifierKeyState() {
   const bool alt = KeyHeld(display, keys, XK_Alt_L, XK_Alt_R);
   return (shift ? 1 : 0) | (control ? 2 : 0) | (alt ? 4 : 0);
 }
+
+}  // namespace kivo::detail

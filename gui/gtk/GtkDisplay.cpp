@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace kivo::detail {
+
 bool OpenGtkDisplay() {
   static const bool opened = [] {
     // The window system reads the keyboard and drives the pointer through
@@ -20,3 +22,5 @@ const char *RequestedDisplayName() {
   const char *name = std::getenv("DISPLAY");
   return name != nullptr && name[0] != '\0' ? name : "(none)";
 }
+
+}  // namespace kivo::detail

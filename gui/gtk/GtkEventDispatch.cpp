@@ -10,6 +10,8 @@
 
 #include "kivo/gui/gtk/GtkMainWindow.h"
 
+namespace kivo::detail {
+
 namespace {
 
 CGtkWidget &RecordOf(gpointer data) { return *static_cast<CGtkWidget *>(data); }
@@ -177,3 +179,5 @@ bool CGtkMainWindow::HandleKey(CGtkWidget &target, const GdkEventKey &event) {
     eventCallback->KeyUp(ToHandle(&target), key);
   return TRUE;
 }
+
+}  // namespace kivo::detail

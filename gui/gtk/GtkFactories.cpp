@@ -8,6 +8,8 @@
 #include "kivo/gui/gtk/GtkDisplay.h"
 #include "kivo/gui/gtk/GtkMainWindow.h"
 
+using namespace kivo::detail;
+
 // Without a display no window can exist, and the contract has no way to say
 // so: the program ends here with one line on standard error instead of
 // aborting inside GTK.

@@ -13,6 +13,8 @@
 #include "kivo/gui/gtk/GtkMessageBox.h"
 #include "kivo/gui/gtk/SurfacePixels.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // Queues a repaint of a frame drawn around rectangle: its right and bottom
@@ -173,3 +175,5 @@ void CGtkMainWindow::EndSelection(CGtkImageWindow &imageWindow) {
 }
 
 void CGtkMainWindow::ReleaseImageWindow(CGtkImageWindow &imageWindow) { DropSurface(imageWindow); }
+
+}  // namespace kivo::detail

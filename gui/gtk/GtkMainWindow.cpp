@@ -8,6 +8,8 @@
 
 #include "kivo/gui/gtk/GtkApplicationHandler.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // Main windows that exist, and those of them that have received a close
@@ -107,3 +109,5 @@ CBlockedChangeReport::CBlockedChangeReport(CGtkWidget &widget) : widget(widget) 
 CBlockedChangeReport::~CBlockedChangeReport() {
   if (widget.changeHandler != 0) g_signal_handler_unblock(widget.control, widget.changeHandler);
 }
+
+}  // namespace kivo::detail

@@ -12,6 +12,8 @@
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/gtk/GtkWidgets.h"
 
+namespace kivo::detail {
+
 class CGtkMainWindow : public CMainWindowInterface {
  public:
   CGtkMainWindow(int x, int y, int width, int height, const char *title);
@@ -46,11 +48,9 @@ class CGtkMainWindow : public CMainWindowInterface {
   static int WindowCount();
   static int ClosedWindowCount();
 
-  GtkWidget *window = nullptr;      // the GtkWindow
-  GtkWidget *clientArea = nullptr;  // its GtkLayout, the parent frame of top-level widgets
-  bool closed = false;
-  CMainWindowEventInterface *eventCallback = nullptr;
-  std::vector<std::unique_ptr<CGtkWidget>> widgets;
+  // The GtkWindow, and its GtkLayout, the parent frame of top-level widgets.
+  GtkWidget *Window() const { return window; }
+  GtkWidget *ClientArea() const { return clientArea; }
 
   // Signal handlers forward here (GtkEventDispatch.cpp, GtkImageWindow.cpp).
   void HandleCloseRequest();
@@ -85,6 +85,12 @@ class CGtkMainWindow : public CMainWindowInterface {
   static void ReleaseOpenGLWindow(CGtkOpenGLWindow &openGLWindow);
 
   void DestroyWidgets();
+
+  GtkWidget *window = nullptr;      // the GtkWindow
+  GtkWidget *clientArea = nullptr;  // its GtkLayout, the parent frame of top-level widgets
+  bool closed = false;
+  CMainWindowEventInterface *eventCallback = nullptr;
+  std::vector<std::unique_ptr<CGtkWidget>> widgets;
 };
 
 // Runs while the record's change handler is blocked, so that a change made
@@ -99,3 +105,5 @@ class CBlockedChangeReport {
  private:
   CGtkWidget &widget;
 };
+
+}  // namespace kivo::detail

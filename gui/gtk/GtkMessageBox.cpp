@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+namespace kivo::detail {
+
 namespace {
 
 MessageBoxSink messageBoxSink = nullptr;
@@ -25,3 +27,5 @@ void ShowCreationFailure(const char *text) { Show(text, "ERROR", FailureKind::eC
 void ShowShutdownFailure(const char *text) { Show(text, "SHUTDOWN ERROR", FailureKind::eShutdown); }
 
 void SetMessageBoxSink(MessageBoxSink sink) { messageBoxSink = sink; }
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 // with a sink of their own, so that they see text and caption without a
 // dialog blocking them.
 
+namespace kivo::detail {
+
 // A creation failure: caption "ERROR", warning icon.
 void ShowCreationFailure(const char *text);
 // A failure while tearing down: caption "SHUTDOWN ERROR", information icon.
@@ -13,3 +15,5 @@ enum class FailureKind { eCreation, eShutdown };
 typedef void (*MessageBoxSink)(const char *text, const char *caption, FailureKind kind);
 // Null restores the real dialog.
 void SetMessageBoxSink(MessageBoxSink sink);
+
+}  // namespace kivo::detail

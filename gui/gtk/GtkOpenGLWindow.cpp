@@ -12,6 +12,8 @@
 #include "kivo/gui/gtk/GtkMainWindow.h"
 #include "kivo/gui/gtk/GtkMessageBox.h"
 
+namespace kivo::detail {
+
 namespace {
 
 CGtkOpenGLWindow *AsOpenGLWindow(WidgetHandle widget) {
@@ -69,3 +71,5 @@ bool CGtkMainWindow::SwapBuffers(WidgetHandle widget) {
 // Whichever context is current, none is afterwards: the one going away may
 // be it.
 void CGtkMainWindow::ReleaseOpenGLWindow(CGtkOpenGLWindow & /*openGLWindow*/) { gdk_gl_context_clear_current(); }
+
+}  // namespace kivo::detail

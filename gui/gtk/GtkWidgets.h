@@ -13,6 +13,8 @@
 #include "kivo/gui/RubberBand.h"
 #include "kivo/gui/WidgetHandle.h"
 
+namespace kivo::detail {
+
 class CGtkMainWindow;
 
 struct CGtkWidget {
@@ -55,3 +57,5 @@ struct CGtkOpenGLWindow : CGtkWidget {
 
 inline WidgetHandle ToHandle(CGtkWidget *widget) { return reinterpret_cast<WidgetHandle>(widget); }
 inline CGtkWidget *FromHandle(WidgetHandle handle) { return reinterpret_cast<CGtkWidget *>(handle); }
+
+}  // namespace kivo::detail

@@ -3,6 +3,11 @@
 #include <cstring>
 
 #include "kivo/gui/SelectionFrame.h"
+#include "kivo/processing/CpuFeatures.h"
+
+using namespace kivo::detail;
+
+namespace kivo::detail {
 
 std::int64_t DibStride(std::int32_t width) {
   if (width <= 0) return 0;
@@ -45,15 +50,25 @@ bool UpdateRowScalar(const unsigned char *source, unsigned char *saved, std::siz
   return true;
 }
 
+// Not inline: the kernels that call it are compiled for different
+// instruction sets, and the linker would keep one of their copies for all.
+void ConvertRestOfDibRow(const unsigned char *source, unsigned char *target, std::size_t width, bool grey,
+                         std::size_t done, DibRowConverter next) {
+  next(source + (grey ? done : 3 * done), target + 3 * done, width - done, grey);
+}
+
 DibRowKernels FastestDibRowKernels() {
 #if defined(__i386__) || defined(__x86_64__)
-  if (__builtin_cpu_supports("avx512vbmi")) return {ConvertDibRowAvx512, UpdateRowSse2};
-  if (__builtin_cpu_supports("avx2")) return {ConvertDibRowAvx2, UpdateRowSse2};
-  if (__builtin_cpu_supports("ssse3")) return {ConvertDibRowSsse3, UpdateRowSse2};
-  if (__builtin_cpu_supports("sse2")) return {ConvertDibRowSse2, UpdateRowSse2};
+  const kivo::CpuFeatures &processor = kivo::ProcessorFeatures();
+  if (processor.avx512) return {ConvertDibRowAvx512, UpdateRowSse2};
+  if (processor.avx2) return {ConvertDibRowAvx2, UpdateRowSse2};
+  if (processor.ssse3) return {ConvertDibRowSsse3, UpdateRowSse2};
+  if (processor.sse2) return {ConvertDibRowSse2, UpdateRowSse2};
 #endif
   return {ConvertDibRowScalar, UpdateRowScalar};
 }
+
+}  // namespace kivo::detail
 
 void DrawSelectionFrame(unsigned char *bits, int width, int height, int minX, int minY, int maxX, int maxY) {
   if (bits == nullptr) return;

@@ -8,6 +8,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 // Bytes per row: 3 * width raised to the next multiple of 4; 0 for width <= 0.
 std::int64_t DibStride(std::int32_t width);
 // Bytes of a whole bitmap, DibStride(width) * height; 0 when either size is
@@ -45,10 +47,8 @@ void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std
 
 // For the vector kernels: the pixels from done on, which the kernel's whole
 // vectors left at the row's end, by the next narrower kernel.
-inline void ConvertRestOfDibRow(const unsigned char *source, unsigned char *target, std::size_t width, bool grey,
-                                std::size_t done, DibRowConverter next) {
-  next(source + (grey ? done : 3 * done), target + 3 * done, width - done, grey);
-}
+void ConvertRestOfDibRow(const unsigned char *source, unsigned char *target, std::size_t width, bool grey,
+                         std::size_t done, DibRowConverter next);
 
 // The fastest kernels that this processor runs.
 struct DibRowKernels {
@@ -56,6 +56,8 @@ struct DibRowKernels {
   RowUpdater update;
 };
 DibRowKernels FastestDibRowKernels();
+
+}  // namespace kivo::detail
 
 // Draws a one-pixel pure blue outline of the pixel rectangle (minX, minY) to
 // (maxX - 1, maxY - 1), after clamping maxX and maxY to the last column and

@@ -4,32 +4,30 @@
 // shuffled from 16-byte windows of the row loaded where that half's bytes
 // lie: a half of colour output needs 18 source bytes (its triples straddle
 // the halves' edges), taken from two windows two bytes apart. Colour repeats
-// every 96 bytes (three stores), grey every 32 pixels. Compiled for AVX2
-// with a function attribute; the caller chooses it only when the processor
-// has AVX2. The pixels after the last whole period take the SSSE3 kernel.
+// every 96 bytes (three stores), grey every 32 pixels. The caller chooses it
+// only when the processor has AVX2. The pixels after the last whole period
+// take the SSSE3 kernel.
 
 #include "kivo/gui/win32/DibPixels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
-#include <immintrin.h>
+#include "kivo/processing/Vectors_avx2.h"
+#include "kivo/processing/Vectors_sse2.h"
+
+namespace kivo::detail {
 
 namespace {
 
-#define KIVO_AVX2 __attribute__((target("avx2")))
+using kivo::avx2::Store;
 
 // Two 16-byte windows, low and high half.
-KIVO_AVX2 inline __m256i Windows(const unsigned char *low, const unsigned char *high) {
-  const __m128i lowHalf = _mm_loadu_si128(reinterpret_cast<const __m128i *>(low));
-  const __m128i highHalf = _mm_loadu_si128(reinterpret_cast<const __m128i *>(high));
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(lowHalf), highHalf, 1);
-}
-KIVO_AVX2 inline void Store(unsigned char *target, __m256i bytes) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i *>(target), bytes);
+inline __m256i Windows(const unsigned char *low, const unsigned char *high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(kivo::sse2::Load(low)), kivo::sse2::Load(high), 1);
 }
 
 // 32 grey bytes become 96: target byte i is grey byte i / 3.
-KIVO_AVX2 std::size_t GreyRow(const unsigned char *source, unsigned char *target, std::size_t width) {
+std::size_t GreyRow(const unsigned char *source, unsigned char *target, std::size_t width) {
   const __m256i first = _mm256_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5,  //
                                          5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
   const __m256i second = _mm256_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15,  //
@@ -52,8 +50,7 @@ constexpr signed char n = -128;  // a shuffle index that yields 0
 // One store of colour output: its low half from the window at low, its high
 // half from the window at high, each or-ed with the window two bytes on for
 // the one or two bytes past the window's end.
-KIVO_AVX2 inline __m256i TurnedTriples(const unsigned char *low, const unsigned char *high, __m256i nearBytes,
-                                       __m256i farBytes) {
+inline __m256i TurnedTriples(const unsigned char *low, const unsigned char *high, __m256i nearBytes, __m256i farBytes) {
   return _mm256_or_si256(_mm256_shuffle_epi8(Windows(low, high), nearBytes),
                          _mm256_shuffle_epi8(Windows(low + 2, high + 2), farBytes));
 }
@@ -62,7 +59,7 @@ KIVO_AVX2 inline __m256i TurnedTriples(const unsigned char *low, const unsigned 
 // both again. A half whose first output byte is the second or third of a
 // triple starts its window one or two bytes earlier. The last window of a
 // turn ends at its 96th byte, so a turn reads nothing past the row.
-KIVO_AVX2 std::size_t ColourRow(const unsigned char *source, unsigned char *target, std::size_t width) {
+std::size_t ColourRow(const unsigned char *source, unsigned char *target, std::size_t width) {
   const __m256i near0 = _mm256_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, n,  //
                                          1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, n, n);
   const __m256i far0 = _mm256_setr_epi8(n, n, n, n, n, n, n, n, n, n, n, n, n, n, n, 15,  //
@@ -91,11 +88,11 @@ KIVO_AVX2 std::size_t ColourRow(const unsigned char *source, unsigned char *targ
 
 }  // namespace
 
-KIVO_AVX2 void ConvertDibRowAvx2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
+void ConvertDibRowAvx2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
   ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowSsse3);
 }
 
-#undef KIVO_AVX2
+}  // namespace kivo::detail
 
 #endif

@@ -3,20 +3,22 @@
 // vector, so each 64 bytes of output take one or two loads, one permute and
 // one store. A colour store reads the 66 bytes its triples lie in (from
 // where its first triple starts) as two windows two bytes apart; colour
-// repeats every 192 bytes (three stores), grey every 64 pixels. Compiled
-// with a function attribute; the caller chooses it only when the processor
-// has AVX-512 VBMI. The pixels after the last whole period take the AVX2
-// kernel.
+// repeats every 192 bytes (three stores), grey every 64 pixels. The caller
+// chooses it only when the processor has AVX-512 VBMI. The pixels after the
+// last whole period take the AVX2 kernel.
 
 #include "kivo/gui/win32/DibPixels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
-#include <immintrin.h>
+#include "kivo/processing/Vectors_avx512.h"
+
+namespace kivo::detail {
 
 namespace {
 
-#define KIVO_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+using kivo::avx512::Load;
+using kivo::avx512::Store;
 
 struct Indices {
   unsigned char at[64];
@@ -47,12 +49,9 @@ constexpr Indices GreyIndices(int k) {
 constexpr Indices kColour[3] = {ColourIndices(0), ColourIndices(1), ColourIndices(2)};
 constexpr Indices kGrey[3] = {GreyIndices(0), GreyIndices(1), GreyIndices(2)};
 
-KIVO_AVX512 inline __m512i Load(const void *source) { return _mm512_loadu_si512(source); }
-KIVO_AVX512 inline void Store(unsigned char *target, __m512i bytes) { _mm512_storeu_si512(target, bytes); }
-
 // (The two-table permute with the same vector twice: GCC 12's one-table
 // permute warns of an uninitialized operand inside its header.)
-KIVO_AVX512 std::size_t GreyRow(const unsigned char *source, unsigned char *target, std::size_t width) {
+std::size_t GreyRow(const unsigned char *source, unsigned char *target, std::size_t width) {
   const __m512i first = Load(kGrey[0].at), second = Load(kGrey[1].at), third = Load(kGrey[2].at);
   std::size_t x = 0;
   for (; x + 64 <= width; x += 64) {
@@ -67,7 +66,7 @@ KIVO_AVX512 std::size_t GreyRow(const unsigned char *source, unsigned char *targ
 
 // The windows of store k start at 0, 63 and 126; the last one ends at the
 // period's 192nd byte, so a period reads nothing past the row.
-KIVO_AVX512 std::size_t ColourRow(const unsigned char *source, unsigned char *target, std::size_t width) {
+std::size_t ColourRow(const unsigned char *source, unsigned char *target, std::size_t width) {
   const __m512i first = Load(kColour[0].at), second = Load(kColour[1].at), third = Load(kColour[2].at);
   const std::size_t bytes = 3 * width;
   std::size_t i = 0;
@@ -82,11 +81,11 @@ KIVO_AVX512 std::size_t ColourRow(const unsigned char *source, unsigned char *ta
 
 }  // namespace
 
-KIVO_AVX512 void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
+void ConvertDibRowAvx512(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
   ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowAvx2);
 }
 
-#undef KIVO_AVX512
+}  // namespace kivo::detail
 
 #endif

@@ -1,33 +1,26 @@
-// The SSE2 twins of the scalar row kernels. Compiled for SSE2 with a function
-// attribute, so that one 32-bit program still runs on a processor without it:
-// the caller chooses these kernels only when the processor has it.
+// The SSE2 twins of the scalar row kernels; the caller chooses them only
+// when the processor has SSE2.
 
 #include "kivo/gui/win32/DibPixels.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 
-#include <emmintrin.h>
-
 #include <cstdint>
 #include <cstring>
 
+#include "kivo/processing/Vectors_sse2.h"
+
+namespace kivo::detail {
+
 namespace {
 
-#define KIVO_SSE2 __attribute__((target("sse2")))
-
-KIVO_SSE2 inline void Store(unsigned char *target, __m128i bytes) {
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(target), bytes);
-}
-
-KIVO_SSE2 inline void StoreAligned(unsigned char *target, __m128i bytes) {
-  _mm_store_si128(reinterpret_cast<__m128i *>(target), bytes);
-}
+using namespace kivo::sse2;
 
 // Four grey pixels, each as four equal bytes in a 32-bit lane, become 12
 // bytes g0 g0 g0 g1 | g1 g1 g2 g2 | g2 g3 g3 g3: each lane keeps its low bytes
 // and takes the rest from the next lane. The 16-byte store writes 4 bytes
 // beyond, which the next store overwrites.
-KIVO_SSE2 inline void StoreFourGrey(unsigned char *target, __m128i lanes) {
+inline void StoreFourGrey(unsigned char *target, __m128i lanes) {
   const __m128i own = _mm_set_epi32(0, 0x000000FF, 0x0000FFFF, 0x00FFFFFF);
   const __m128i next = _mm_shuffle_epi32(lanes, _MM_SHUFFLE(3, 3, 2, 1));
   Store(target, _mm_or_si128(_mm_and_si128(own, lanes), _mm_andnot_si128(own, next)));
@@ -35,10 +28,10 @@ KIVO_SSE2 inline void StoreFourGrey(unsigned char *target, __m128i lanes) {
 
 // Sixteen grey pixels per round while a round's last store ends inside the
 // row. Returns the number of pixels done from the row's start.
-KIVO_SSE2 std::size_t GreyRow(const unsigned char *source, unsigned char *target, std::size_t width) {
+std::size_t GreyRow(const unsigned char *source, unsigned char *target, std::size_t width) {
   std::size_t x = 0;
   for (; x + 18 <= width; x += 16) {
-    const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + x));
+    const __m128i grey = Load(source + x);
     const __m128i pairsLow = _mm_unpacklo_epi8(grey, grey);
     const __m128i pairsHigh = _mm_unpackhi_epi8(grey, grey);
     const std::size_t at = 3 * x;
@@ -57,7 +50,7 @@ struct SwapMasks {
   __m128i keep, fromAhead, fromBehind;
 };
 
-KIVO_SSE2 SwapMasks MasksForPhase(int phase) {
+SwapMasks MasksForPhase(int phase) {
   alignas(16) unsigned char keep[16], ahead[16], behind[16];
   for (int i = 0; i < 16; ++i) {
     const int channel = (phase + i) % 3;
@@ -70,10 +63,8 @@ KIVO_SSE2 SwapMasks MasksForPhase(int phase) {
           _mm_load_si128(reinterpret_cast<const __m128i *>(behind))};
 }
 
-KIVO_SSE2 inline void SwapVector(const unsigned char *source, unsigned char *target, const SwapMasks &masks) {
-  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source));
-  const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + 2));
-  const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source - 2));
+inline void SwapVector(const unsigned char *source, unsigned char *target, const SwapMasks &masks) {
+  const __m128i here = Load(source), ahead = Load(source + 2), behind = Load(source - 2);
   StoreAligned(target,
                _mm_or_si128(_mm_and_si128(masks.keep, here), _mm_or_si128(_mm_and_si128(masks.fromAhead, ahead),
                                                                           _mm_and_si128(masks.fromBehind, behind))));
@@ -85,7 +76,7 @@ KIVO_SSE2 inline void SwapVector(const unsigned char *source, unsigned char *tar
 // on a 16-byte boundary of the target, so that the stores are aligned. The
 // pixels before it take the scalar code. Returns the number of pixels done
 // from the row's start.
-KIVO_SSE2 std::size_t ColourRow(const unsigned char *source, unsigned char *target, std::size_t width) {
+std::size_t ColourRow(const unsigned char *source, unsigned char *target, std::size_t width) {
   // 3 * 11 = 33 = 1 (mod 16): pixel first starts on a boundary.
   std::size_t first = (16 - reinterpret_cast<std::uintptr_t>(target) % 16) % 16 * 11 % 16;
   if (first == 0) first = 16;
@@ -104,7 +95,7 @@ KIVO_SSE2 std::size_t ColourRow(const unsigned char *source, unsigned char *targ
 
 }  // namespace
 
-KIVO_SSE2 void ConvertDibRowSse2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
+void ConvertDibRowSse2(const unsigned char *source, unsigned char *target, std::size_t width, bool grey) {
   // The pixels that the vectors leave, at the row's end, take the scalar code.
   const std::size_t done = grey ? GreyRow(source, target, width) : ColourRow(source, target, width);
   ConvertRestOfDibRow(source, target, width, grey, done, ConvertDibRowScalar);
@@ -112,12 +103,10 @@ KIVO_SSE2 void ConvertDibRowSse2(const unsigned char *source, unsigned char *tar
 
 // Compares 16 bytes at a time up to the first difference, then copies the
 // rest of the row from there.
-KIVO_SSE2 bool UpdateRowSse2(const unsigned char *source, unsigned char *saved, std::size_t n) {
+bool UpdateRowSse2(const unsigned char *source, unsigned char *saved, std::size_t n) {
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(saved + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) != 0xFFFF) break;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(Load(source + i), Load(saved + i))) != 0xFFFF) break;
   }
   for (; i < n && source[i] == saved[i]; ++i) {
   }
@@ -126,6 +115,6 @@ KIVO_SSE2 bool UpdateRowSse2(const unsigned char *source, unsigned char *saved, 
   return true;
 }
 
-#undef KIVO_SSE2
+}  // namespace kivo::detail
 
 #endif

@@ -7,6 +7,8 @@
 #include "kivo/gui/win32/Win32MainWindow.h"
 #include "kivo/gui/win32/Win32MessageBox.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 bool HasText(const CWin32Widget *widget) {

@@ -7,6 +7,8 @@
 
 #include "kivo/gui/win32/Win32MainWindow.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 bool IsDrawnWindow(const CWin32Widget *widget) {

@@ -10,6 +10,8 @@
 #include "kivo/gui/win32/Win32MainWindow.h"
 #include "kivo/gui/win32/Win32MessageBox.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 RECT ToRect(const SelectionRectangle &rectangle) {

@@ -6,6 +6,8 @@
 
 #include "kivo/gui/win32/Win32MessageBox.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Main windows that got past class registration, and those of them that have

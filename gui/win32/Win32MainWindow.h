@@ -50,11 +50,9 @@ class CWin32MainWindow : public CMainWindowInterface {
   static int WindowCount();
   static int ClosedWindowCount();
 
-  HINSTANCE moduleHandle = nullptr;
-  HWND windowHandle = nullptr;
-  bool closed = false;
-  CMainWindowEventInterface *eventCallback = nullptr;
-  std::vector<std::unique_ptr<CWin32Widget>> widgets;
+  HWND WindowHandle() const { return windowHandle; }
+  // The number of child widgets.
+  std::size_t WidgetCount() const { return widgets.size(); }
 
  private:
   // The parent window of a new widget: the parent widget's, or the main window's.
@@ -63,12 +61,12 @@ class CWin32MainWindow : public CMainWindowInterface {
   WidgetHandle Append(std::unique_ptr<CWin32Widget> widget);
 
   // Image window (display and selection) and OpenGL window steps.
-  void PaintImageWindow(CWin32ImageWindow &imageWindow);
-  void StartSelection(CWin32ImageWindow &imageWindow, int x, int y);
-  void UpdateSelection(CWin32ImageWindow &imageWindow, int x, int y);
-  void EndSelection(CWin32ImageWindow &imageWindow);
-  static void ReleaseImageWindow(CWin32ImageWindow &imageWindow);
-  static void ReleaseOpenGLWindow(CWin32OpenGLWindow &openGLWindow);
+  void PaintImageWindow(kivo::detail::CWin32ImageWindow &imageWindow);
+  void StartSelection(kivo::detail::CWin32ImageWindow &imageWindow, int x, int y);
+  void UpdateSelection(kivo::detail::CWin32ImageWindow &imageWindow, int x, int y);
+  void EndSelection(kivo::detail::CWin32ImageWindow &imageWindow);
+  static void ReleaseImageWindow(kivo::detail::CWin32ImageWindow &imageWindow);
+  static void ReleaseOpenGLWindow(kivo::detail::CWin32OpenGLWindow &openGLWindow);
 
   // Construction and destruction steps.
   bool RegisterWindowClasses();
@@ -92,6 +90,11 @@ class CWin32MainWindow : public CMainWindowInterface {
   // Brings a new control to the top of its siblings and appends it.
   WidgetHandle AppendControl(WidgetKind kind, HWND control);
 
+  HINSTANCE moduleHandle = nullptr;
+  HWND windowHandle = nullptr;
+  bool closed = false;
+  CMainWindowEventInterface *eventCallback = nullptr;
+  std::vector<std::unique_ptr<CWin32Widget>> widgets;
   bool countedInWindowCount = false;
   // "MainWindow" was registered by this object, whose registration of
   // "ImageWindow" then failed; it is unregistered again at destruction so

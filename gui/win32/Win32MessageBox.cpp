@@ -1,5 +1,7 @@
 #include "kivo/gui/win32/Win32MessageBox.h"
 
+namespace kivo::detail {
+
 namespace {
 
 MessageBoxSink messageBoxSink = nullptr;
@@ -18,3 +20,5 @@ void ShowCreationFailure(const char *text) { Show(text, "ERROR", MB_OK | MB_ICON
 void ShowShutdownFailure(const char *text) { Show(text, "SHUTDOWN ERROR", MB_OK | MB_ICONINFORMATION); }
 
 void SetMessageBoxSink(MessageBoxSink sink) { messageBoxSink = sink; }
+
+}  // namespace kivo::detail

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace kivo::detail {
+
 // A creation failure: caption "ERROR", warning icon.
 void ShowCreationFailure(const char *text);
 // A failure while tearing down: caption "SHUTDOWN ERROR", information icon.
@@ -13,3 +15,5 @@ void ShowShutdownFailure(const char *text);
 typedef void (*MessageBoxSink)(const char *text, const char *caption, UINT flags);
 // Null restores the real MessageBoxA.
 void SetMessageBoxSink(MessageBoxSink sink);
+
+}  // namespace kivo::detail

@@ -5,6 +5,8 @@
 #include "kivo/gui/win32/Win32MainWindow.h"
 #include "kivo/gui/win32/Win32MessageBox.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 PIXELFORMATDESCRIPTOR RequestedPixelFormat() {

@@ -20,6 +20,8 @@ struct CWin32Widget {
   HWND windowHandle = nullptr;
 };
 
+namespace kivo::detail {
+
 struct CWin32ImageWindow : CWin32Widget {
   CWin32ImageWindow() : CWin32Widget(eImageWindow) {}
 
@@ -57,3 +59,5 @@ struct CWin32OpenGLWindow : CWin32Widget {
 
 inline WidgetHandle ToHandle(CWin32Widget *widget) { return reinterpret_cast<WidgetHandle>(widget); }
 inline CWin32Widget *FromHandle(WidgetHandle handle) { return reinterpret_cast<CWin32Widget *>(handle); }
+
+}  // namespace kivo::detail

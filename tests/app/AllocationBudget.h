@@ -3,16 +3,21 @@
 // buffer uses) may take while a budget object lives: once the requests add
 // up to more than the budget, the next one fails with std::bad_alloc, as it
 // would in a process that has run out of memory. Freed memory is not given
-// back to the budget. The test program replaces the global array new.
+// back to the budget.
 
 #include <cstddef>
 
-class CAllocationBudget {
- public:
-  explicit CAllocationBudget(std::size_t bytes);
-  ~CAllocationBudget();
-  CAllocationBudget(const CAllocationBudget &) = delete;
-  CAllocationBudget &operator=(const CAllocationBudget &) = delete;
+#include "tests/support/ArrayAllocations.h"
 
-  int Refusals() const;
+class CAllocationBudget : public CArrayAllocationWatcher {
+ public:
+  explicit CAllocationBudget(std::size_t bytes) : remaining(bytes) {}
+
+  int Refusals() const { return refusals; }
+
+ private:
+  bool Allow(std::size_t size) override;
+
+  std::size_t remaining;
+  int refusals = 0;
 };

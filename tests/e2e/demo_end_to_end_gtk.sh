@@ -5,7 +5,7 @@
 # the keyboard through the window manager.
 #   demo_end_to_end_gtk.sh DEMO_DIR TOOLS_DIR SCENE ARTEFACT_DIR
 # DEMO_DIR holds BinarizeDemo and the plug-in beside it, TOOLS_DIR the
-# ExpectedFrame and LabelProbe helpers. Screenshots are kept in ARTEFACT_DIR.
+# ExpectedFrame and LabelReader helpers. Screenshots are kept in ARTEFACT_DIR.
 set -euo pipefail
 demo_dir=$1 tools_dir=$2 scene=$3 artefacts=$4
 title="Binarize Demo"
@@ -28,7 +28,7 @@ label_text() {
   shift
   import -window root "$work/labels.png"
   cut "$work/labels.png" "$rectangle" "$work/label.ppm"
-  "$tools_dir/LabelProbe" "$work/label.ppm" "$@" 2>/dev/null || true
+  "$tools_dir/LabelReader" "$work/label.ppm" "$@" 2>/dev/null || true
 }
 wait_for_label() {
   for _ in $(seq 30); do

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "kivo/gui/win32/DibPixels.h"
+#include "kivo/processing/CpuFeatures.h"
 #include "tests/gui/BgrPixel.h"
 #include "tests/support/CaseNames.h"
+
+using namespace kivo::detail;
 
 namespace {
 
@@ -97,10 +100,10 @@ struct VectorConverter {
   DibRowConverter convert;
 };
 const VectorConverter kVectorConverters[] = {
-    {"Sse2", [] { return __builtin_cpu_supports("sse2") != 0; }, ConvertDibRowSse2},
-    {"Ssse3", [] { return __builtin_cpu_supports("ssse3") != 0; }, ConvertDibRowSsse3},
-    {"Avx2", [] { return __builtin_cpu_supports("avx2") != 0; }, ConvertDibRowAvx2},
-    {"Avx512", [] { return __builtin_cpu_supports("avx512vbmi") != 0; }, ConvertDibRowAvx512}};
+    {"Sse2", [] { return kivo::ProcessorFeatures().sse2; }, ConvertDibRowSse2},
+    {"Ssse3", [] { return kivo::ProcessorFeatures().ssse3; }, ConvertDibRowSsse3},
+    {"Avx2", [] { return kivo::ProcessorFeatures().avx2; }, ConvertDibRowAvx2},
+    {"Avx512", [] { return kivo::ProcessorFeatures().avx512; }, ConvertDibRowAvx512}};
 
 TEST(DibRowKernels, FastestIsTheWidestTheProcessorRuns) {
   DibRowConverter expected = ConvertDibRowScalar;
@@ -140,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(EachKernel, DibRowConverters, ::testing::ValuesIn(kVect
 // the scalar one reports and leaves the saved row equal to the source, without
 // writing past it.
 TEST(DibRowKernelsSse2, UpdateFindsEveryDifferenceAndCopiesTheRow) {
-  if (!__builtin_cpu_supports("sse2")) GTEST_SKIP() << "the processor has no SSE2";
+  if (!kivo::ProcessorFeatures().sse2) GTEST_SKIP() << "the processor has no SSE2";
   EXPECT_EQ(FastestDibRowKernels().update, &UpdateRowSse2);
   std::mt19937 rng(7);
   for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 33u, 100u, 1920u})

@@ -5,6 +5,8 @@
 
 #include "kivo/gui/RubberBand.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kivo/image/RasterImage.h"
-#include "tests/image/AllocationProbe.h"
+#include "tests/image/AllocationRecorder.h"
 #include "tests/image/BitmapEncoder.h"
 #include "tests/image/ImageFileTestSupport.h"
 
@@ -73,16 +73,16 @@ TEST_P(BitmapDecode, GivesThePicture) {
   const std::string path = WriteFile("picture.bmp", EncodeBitmap(picture, c.layout));
   CRasterImage image;
   MakeOld(image);
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   ASSERT_TRUE(image.LoadBitmap(path.c_str()));
   EXPECT_EQ(LayoutOf(image), ExpectedLayout(picture));
   EXPECT_TRUE(image.ownsPixels);
   EXPECT_EQ(PixelBytes(image), picture.pixels);
   // The image buffer comes first and carries one byte more than the pixels;
   // besides it the reader holds one file row at most, never the whole block.
-  EXPECT_EQ(probe.FirstSize(), picture.pixels.size() + 1);
+  EXPECT_EQ(allocations.FirstSize(), picture.pixels.size() + 1);
   const std::size_t fileRowBytes = (static_cast<std::size_t>(c.width) * c.layout.bitsPerPixel / 8 + 3) / 4 * 4;
-  EXPECT_LE(probe.TotalSize(), picture.pixels.size() + 1 + fileRowBytes);
+  EXPECT_LE(allocations.TotalSize(), picture.pixels.size() + 1 + fileRowBytes);
 }
 
 const DecodeCase kDecodeCases[] = {
@@ -126,14 +126,14 @@ TEST_P(BitmapDataOffset, ChoosesWhereTheRowsBegin) {
   Bytes file = EncodeBitmap(picture, {c.bitsPerPixel});
   Put32(file, 10, c.fromEnd ? static_cast<std::uint32_t>(file.size()) - c.offset : c.offset);
   CRasterImage image;
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   EXPECT_EQ(image.LoadBitmap(WriteFile("offset.bmp", file).c_str()), c.loads);
   EXPECT_EQ(LayoutOf(image), ExpectedLayout(picture));
   if (c.loads) {
     EXPECT_EQ(PixelBytes(image), picture.pixels);
   } else {
     EXPECT_EQ(image.pixels, nullptr);
-    EXPECT_EQ(probe.Count(), 0);
+    EXPECT_EQ(allocations.Count(), 0);
   }
 }
 
@@ -172,12 +172,12 @@ TEST_P(BitmapReject, FailsWithoutAllocating) {
   const std::string path = WriteFile("damaged.bmp", file);
   CRasterImage image;
   MakeOld(image);
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   EXPECT_FALSE(image.LoadBitmap(path.c_str()));
   EXPECT_EQ(image.pixels, nullptr);
   EXPECT_FALSE(image.ownsPixels);
   EXPECT_EQ(LayoutOf(image), c.fields == Fields::kAsBefore ? kOldLayout : c.header);
-  EXPECT_EQ(probe.Count(), 0) << "largest request " << probe.LargestSize();
+  EXPECT_EQ(allocations.Count(), 0) << "largest request " << allocations.LargestSize();
 }
 
 auto Set16(std::size_t offset, std::uint16_t value) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kivo/image/RasterImage.h"
-#include "tests/image/AllocationProbe.h"
+#include "tests/image/AllocationRecorder.h"
 #include "tests/image/ImageFileTestSupport.h"
 
 namespace {
@@ -99,19 +99,19 @@ TEST_P(PnmRead, GivesTheRecordItsState) {
   const std::string path = WriteFile("image.ppm", c.header + c.body);
   CRasterImage image;
   MakeOld(image);
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   ASSERT_EQ(image.LoadPnm(path.c_str()), c.loads);
   EXPECT_EQ(LayoutOf(image), c.layout);
   if (c.loads) {
     const std::size_t count = static_cast<std::size_t>(c.layout.bytesPerPixel * c.layout.width * c.layout.height);
     EXPECT_TRUE(image.ownsPixels);
     EXPECT_EQ(PixelBytes(image), Bytes(c.body.begin(), c.body.begin() + static_cast<std::ptrdiff_t>(count)));
-    EXPECT_EQ(probe.Count(), 1);
-    EXPECT_EQ(probe.FirstSize(), count + 1);
+    EXPECT_EQ(allocations.Count(), 1);
+    EXPECT_EQ(allocations.FirstSize(), count + 1);
   } else {
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_FALSE(image.ownsPixels);
-    EXPECT_EQ(probe.Count(), 0) << "largest request " << probe.LargestSize();
+    EXPECT_EQ(allocations.Count(), 0) << "largest request " << allocations.LargestSize();
   }
 }
 

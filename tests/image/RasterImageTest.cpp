@@ -4,20 +4,20 @@
 #include <new>
 
 #include "kivo/image/RasterImage.h"
-#include "tests/image/AllocationProbe.h"
+#include "tests/image/AllocationRecorder.h"
 #include "tests/image/ImageFileTestSupport.h"
 
 namespace {
 
 TEST(RasterImage, EmptyRecordHoldsNothing) {
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   {
     CRasterImage image;
     EXPECT_EQ(LayoutOf(image), (Layout{0, 0, eGray8, 0}));
     EXPECT_EQ(image.pixels, nullptr);
     EXPECT_FALSE(image.ownsPixels);
   }
-  EXPECT_EQ(probe.Count(), 0);
+  EXPECT_EQ(allocations.Count(), 0);
 }
 
 struct SizingCase {
@@ -34,10 +34,10 @@ class RasterImageSizing : public ::testing::TestWithParam<SizingCase> {};
 
 TEST_P(RasterImageSizing, AllocatesOneByteMoreThanThePixels) {
   const SizingCase &c = GetParam();
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   CRasterImage image(c.width, c.height, c.type);
   EXPECT_EQ(LayoutOf(image), (Layout{c.width, c.height, c.type, c.bytesPerPixel}));
-  EXPECT_EQ(probe.FirstSize(), c.allocated);
+  EXPECT_EQ(allocations.FirstSize(), c.allocated);
   EXPECT_EQ(image.ownsPixels, c.allocated != 0);
   EXPECT_EQ(image.pixels != nullptr, c.allocated != 0);
   if (c.allocated != 0) std::memset(image.pixels, 1, c.allocated);  // the sanitizer checks the whole range
@@ -54,12 +54,12 @@ const SizingCase kSizingCases[] = {
 INSTANTIATE_TEST_SUITE_P(Sizes, RasterImageSizing, ::testing::ValuesIn(kSizingCases), CaseName());
 
 TEST(RasterImage, HeaderOnlyRecordsTheLayoutWithoutABuffer) {
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   CRasterImage image(640, 480, eRGB24Planar, true);
   EXPECT_EQ(LayoutOf(image), (Layout{640, 480, eRGB24Planar, 3}));
   EXPECT_EQ(image.pixels, nullptr);
   EXPECT_FALSE(image.ownsPixels);
-  EXPECT_EQ(probe.Count(), 0);
+  EXPECT_EQ(allocations.Count(), 0);
 }
 
 TEST(RasterImage, SizesOutsideTheDataModelAreNotAllocated) {
@@ -70,12 +70,12 @@ TEST(RasterImage, SizesOutsideTheDataModelAreNotAllocated) {
 TEST(RasterImage, LayoutCopyTakesTheLayoutAndAFreshBuffer) {
   CRasterImage other(5, 3, eRGB24Interleaved);
   std::memset(other.pixels, 0x33, 5 * 3 * 3);
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   CRasterImage copy(other, false);
   EXPECT_EQ(LayoutOf(copy), LayoutOf(other));
   EXPECT_TRUE(copy.ownsPixels);
   EXPECT_NE(copy.pixels, other.pixels);
-  EXPECT_EQ(probe.FirstSize(), 5u * 3 * 3 + 1);
+  EXPECT_EQ(allocations.FirstSize(), 5u * 3 * 3 + 1);
   std::memset(copy.pixels, 0, 5 * 3 * 3 + 1);
   EXPECT_EQ(other.pixels[5 * 3 * 3 - 1], 0x33);
 
@@ -88,10 +88,10 @@ TEST(RasterImage, LayoutCopyTakesTheLayoutAndAFreshBuffer) {
 TEST(RasterImage, LayoutCopyTakesBytesPerPixelAsItIs) {
   CRasterImage other(5, 3, eRGB24Interleaved, true);
   other.bytesPerPixel = 1;
-  CArrayAllocationProbe probe;
+  CArrayAllocationRecorder allocations;
   CRasterImage copy(other, false);
   EXPECT_EQ(copy.bytesPerPixel, 1);
-  EXPECT_EQ(probe.FirstSize(), 5u * 3 + 1);
+  EXPECT_EQ(allocations.FirstSize(), 5u * 3 + 1);
 }
 
 TEST(RasterImage, FreePixelsTwiceChangesNothingMore) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kivo/image/RasterImage.h"
-#include "tests/image/AllocationProbe.h"
+#include "tests/image/AllocationRecorder.h"
 #include "tests/image/BitmapEncoder.h"
 #include "tests/image/ImageFileTestSupport.h"
 
@@ -39,10 +39,10 @@ TEST_P(ReaderSeed, EveryTruncationFailsWithoutABuffer) {
   const Bytes whole = PixelBytes(image);
   for (std::size_t length = 0; length < seed.size(); ++length) {
     WriteFile("cut", Bytes(seed.begin(), seed.begin() + static_cast<std::ptrdiff_t>(length)));
-    CArrayAllocationProbe probe;
+    CArrayAllocationRecorder allocations;
     ASSERT_FALSE(Load(image, path, GetParam())) << "length " << length;
     ASSERT_EQ(image.pixels, nullptr) << "length " << length;
-    ASSERT_EQ(probe.Count(), 0) << "length " << length;
+    ASSERT_EQ(allocations.Count(), 0) << "length " << length;
   }
   WriteFile("cut", seed);
   ASSERT_TRUE(Load(image, path, GetParam()));
@@ -58,11 +58,11 @@ TEST_P(ReaderSeed, DamagedHeaderBytesNeverOverreach) {
       Bytes damaged = seed;
       damaged[at] = value;
       const std::string path = WriteFile("damaged", damaged);
-      CArrayAllocationProbe probe;
+      CArrayAllocationRecorder allocations;
       const bool loaded = Load(image, path, GetParam());
       ASSERT_EQ(image.pixels != nullptr, loaded) << "byte " << at << " = " << int{value};
       if (!loaded) {
-        ASSERT_EQ(probe.Count(), 0) << "byte " << at << " = " << int{value};
+        ASSERT_EQ(allocations.Count(), 0) << "byte " << at << " = " << int{value};
         continue;
       }
       // What was read came from the file: the picture is no larger than it.

@@ -16,6 +16,8 @@
 #include "kivo/gui/gtk/GtkMessageBox.h"
 #include "tests/gui/contract/ContractDriver.h"
 
+using namespace kivo::detail;
+
 namespace contract {
 namespace {
 
@@ -82,7 +84,7 @@ void CaptureFailures() { SetMessageBoxSink(Capture); }
 std::vector<Failure> TakeFailures() { return std::exchange(failures, {}); }
 
 ScreenRect ClientRectOnScreen(CMainWindowInterface &window, WidgetHandle widget) {
-  if (widget == nullptr) return RectOf(Gtk(window).clientArea);
+  if (widget == nullptr) return RectOf(Gtk(window).ClientArea());
   return RectOf(FromHandle(widget)->frame);
 }
 
@@ -97,7 +99,7 @@ ScreenRect TrackbarThumbOnScreen(CMainWindowInterface &window, WidgetHandle trac
 }
 
 bool IsOnScreen(CMainWindowInterface &window) {
-  GtkWidget *toplevel = Gtk(window).window;
+  GtkWidget *toplevel = Gtk(window).Window();
   if (!gtk_widget_get_mapped(toplevel)) return false;
   XWindowAttributes attributes;
   return XGetWindowAttributes(XDisplay(), gdk_x11_window_get_xid(gtk_widget_get_window(toplevel)), &attributes) &&
@@ -127,7 +129,7 @@ void RequestClose(CMainWindowInterface &window) {
   Display *display = XDisplay();
   XEvent event = {};
   event.xclient.type = ClientMessage;
-  event.xclient.window = gdk_x11_window_get_xid(gtk_widget_get_window(Gtk(window).window));
+  event.xclient.window = gdk_x11_window_get_xid(gtk_widget_get_window(Gtk(window).Window()));
   event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));

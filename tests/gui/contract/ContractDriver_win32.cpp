@@ -12,6 +12,8 @@
 #include "kivo/gui/win32/Win32MessageBox.h"
 #include "tests/gui/contract/ContractDriver.h"
 
+using namespace kivo::detail;
+
 namespace contract {
 namespace {
 
@@ -19,7 +21,7 @@ std::vector<Failure> failures;
 
 void Capture(const char *text, const char *caption, UINT /*flags*/) { failures.push_back({text, caption}); }
 
-HWND MainWindowOf(CMainWindowInterface &window) { return dynamic_cast<CWin32MainWindow &>(window).windowHandle; }
+HWND MainWindowOf(CMainWindowInterface &window) { return dynamic_cast<CWin32MainWindow &>(window).WindowHandle(); }
 
 ScreenRect RectOf(const RECT &rectangle) {
   return {rectangle.left, rectangle.top, rectangle.right - rectangle.left, rectangle.bottom - rectangle.top};

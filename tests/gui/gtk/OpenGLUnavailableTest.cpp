@@ -12,6 +12,8 @@
 #include "kivo/gui/gtk/GtkMainWindow.h"
 #include "kivo/gui/gtk/GtkMessageBox.h"
 
+using namespace kivo::detail;
+
 using ::testing::ElementsAre;
 
 namespace {

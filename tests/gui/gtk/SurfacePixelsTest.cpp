@@ -10,6 +10,8 @@
 
 #include "kivo/gui/gtk/SurfacePixels.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 constexpr std::uint32_t kUntouched = 0x5a5a5a5a;

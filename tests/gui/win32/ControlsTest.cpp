@@ -13,6 +13,8 @@
 #include "tests/gui/win32/Win32TestSupport.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 using ::testing::ElementsAre;
 
 using Controls = Win32WindowTest;
@@ -76,7 +78,7 @@ TEST_F(Controls, EachKindIsASystemControlWithItsTextStyleAndIdentifier) {
   }
   EXPECT_EQ(GetWindowLongA(WindowOf(expected[0].widget), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
   EXPECT_EQ(GetWindowLongA(WindowOf(expected[2].widget), GWL_STYLE) & BS_TYPEMASK, BS_AUTOCHECKBOX);
-  EXPECT_EQ(Win32(*window).widgets.size(), std::size(expected));
+  EXPECT_EQ(Win32(*window).WidgetCount(), std::size(expected));
 }
 
 TEST_F(Controls, ArePlacedInTheirParentsClientArea) {
@@ -250,7 +252,7 @@ TEST_P(ControlCreationFailure, IsReportedAndUsesUpNoIndex) {
     EXPECT_EQ(GetParam().add(*window), nullptr);
   }
   EXPECT_THAT(TakeMessageBoxes(), ElementsAre(CreationFailure(GetParam().text)));
-  EXPECT_EQ(Win32(*window).widgets.size(), 1u);
+  EXPECT_EQ(Win32(*window).WidgetCount(), 1u);
   WidgetHandle next = GetParam().add(*window);
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(FromHandle(next)->index, 1);

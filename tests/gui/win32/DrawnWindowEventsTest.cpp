@@ -12,6 +12,8 @@
 #include "tests/gui/win32/Win32TestSupport.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -14,6 +14,8 @@
 #include "tests/gui/win32/ImportPatch.h"
 #include "tests/gui/win32/Win32TestSupport.h"
 
+using namespace kivo::detail;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -574,7 +576,7 @@ HDC WINAPI NoWindowDC(HWND) { return nullptr; }
 HDC WINAPI NoCompatibleDC(HDC) { return nullptr; }
 
 TEST_F(ImageWindowTest, CreationFailuresReturnNullAndAddNoWidget) {
-  const std::size_t widgetCount = Win32(*window).widgets.size();
+  const std::size_t widgetCount = Win32(*window).WidgetCount();
   {
     WindowCreationBlocker blocker;
     EXPECT_EQ(window->AddImageWindow(0, 0, 10, 10, nullptr), nullptr);
@@ -592,7 +594,7 @@ TEST_F(ImageWindowTest, CreationFailuresReturnNullAndAddNoWidget) {
     EXPECT_EQ(window->AddImageWindow(0, 0, 10, 10, nullptr), nullptr);
   }
   EXPECT_THAT(TakeMessageBoxes(), ElementsAre(CreationFailure("Couldn't create compatible device context.")));
-  EXPECT_EQ(Win32(*window).widgets.size(), widgetCount);
+  EXPECT_EQ(Win32(*window).WidgetCount(), widgetCount);
 
   WidgetHandle next = window->AddImageWindow(220, 10, 50, 50, nullptr);
   ASSERT_NE(next, nullptr);

@@ -15,8 +15,9 @@
 #include "tests/gui/win32/Win32TestSupport.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 namespace {
 
@@ -214,7 +215,7 @@ TEST_P(OpenGLCreationFailure, IsReportedAndAddsNoWidget) {
     EXPECT_EQ(window->AddOpenGLWindow(100, 10, 64, 48, nullptr), nullptr);
   }
   EXPECT_THAT(TakeMessageBoxes(), ElementsAre(CreationFailure(fault.message)));
-  EXPECT_EQ(Win32(*window).widgets.size(), 1u);
+  EXPECT_EQ(Win32(*window).WidgetCount(), 1u);
   EXPECT_EQ(wglGetCurrentContext(), RecordOf(before).renderingContext);
 
   WidgetHandle after = AddOpenGLWindow(200, 10);
@@ -240,7 +241,7 @@ TEST_F(OpenGLWindowTest, WindowThatCannotBeCreatedIsReported) {
     EXPECT_EQ(window->AddOpenGLWindow(10, 10, 64, 48, nullptr), nullptr);
   }
   EXPECT_THAT(TakeMessageBoxes(), ElementsAre(CreationFailure("Couldn't create image window.")));
-  EXPECT_THAT(Win32(*window).widgets, IsEmpty());
+  EXPECT_EQ(Win32(*window).WidgetCount(), 0u);
 }
 
 // The replacements call the real function first, so nothing is left behind.

@@ -5,6 +5,8 @@
 
 #include "kivo/gui/win32/Win32MessageBox.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 std::vector<CapturedMessageBox> capturedBoxes;
@@ -51,7 +53,7 @@ HWND WindowOf(WidgetHandle widget) { return FromHandle(widget)->windowHandle; }
 
 CWin32MainWindow &Win32(CMainWindowInterface &window) { return dynamic_cast<CWin32MainWindow &>(window); }
 
-HWND WindowOf(CMainWindowInterface &window) { return Win32(window).windowHandle; }
+HWND WindowOf(CMainWindowInterface &window) { return Win32(window).WindowHandle(); }
 
 bool IsClassRegistered(const char *name) {
   WNDCLASSA windowClass;

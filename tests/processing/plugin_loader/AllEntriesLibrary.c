@@ -1,5 +1,5 @@
 /* A performance library that exports all 49 entries. Each returns the
-   position of its name in the loader's list, so that a probe can tell
+   position of its name in the loader's list, so that a client can tell
    whether every slot of the table received the export of its own name. */
 #include "tests/processing/plugin_loader/TestPluginExport.h"
 

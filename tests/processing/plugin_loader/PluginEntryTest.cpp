@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -246,6 +247,29 @@ TEST(PerformancePluginTest, LoadsOnceAndUnloadsOnceLeavingTheTable) {
   CRasterImage image(3, 3, eGray8);
   ImageProcessor::ThresholdBinarize(image, image, 9);
   EXPECT_EQ(TheRecorder().LastCall().calls, 1);
+}
+
+// LoadFrom takes the library from the directory it is given, with the same
+// lines as a load beside the program; a directory without the library, or a
+// relative name, loads nothing and prints nothing.
+TEST(PerformancePluginTest, LoadsFromTheDirectoryItIsGivenOnly) {
+  const std::string cases = KIVO_TEST_PLUGIN_DIRS;
+  std::optional<PerformancePlugin> plugin;
+  CapturedStdout([&] { plugin.emplace(); });
+  plugin->Unload();
+  for (const std::string &directory : {cases, cases + "/no_library", std::string("all_entries")}) {
+    SCOPED_TRACE(directory);
+    EXPECT_EQ(CapturedStdout([&] { plugin->LoadFrom(directory); }), "");
+    EXPECT_EQ(plugin->pluginModule, nullptr);
+  }
+  std::string expected;
+  for (const char *name : kPluginEntryNames) expected += "couldn't load symbol: '" + std::string(name) + "'\n";
+  expected += "info: loaded Kivo performance library\n";
+  const std::vector<PluginEntry> before(pluginTable, pluginTable + kPluginEntryCount);
+  EXPECT_EQ(CapturedStdout([&] { plugin->LoadFrom(cases + "/no_entries/"); }), expected);
+  EXPECT_NE(plugin->pluginModule, nullptr);
+  EXPECT_EQ(CapturedStdout([&] { plugin->Unload(); }), "library: unloaded\n");
+  std::copy(before.begin(), before.end(), pluginTable);
 }
 
 }  // namespace

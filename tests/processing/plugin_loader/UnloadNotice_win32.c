@@ -1,4 +1,4 @@
-/* Prints a line when the library leaves the process, so that a probe's
+/* Prints a line when the library leaves the process, so that a client's
    output shows when the loader freed it. */
 #include <windows.h>
 

@@ -1,0 +1,216 @@
+#include "Operations.h"
+
+#include <memory>
+#include <string>
+
+#include "ArrayImage.h"
+#include "kivo/processing/ImageProcessor.h"
+
+namespace kivo_python {
+
+namespace {
+
+// The scratch image of the opening, kept per thread from call to call, so
+// that a call on an image of the last call's size allocates nothing.
+CRasterImage &ScratchGrey(int width, int height) {
+  thread_local std::unique_ptr<CRasterImage> scratch;
+  if (scratch == nullptr || scratch->width != width || scratch->height != height) {
+    scratch.reset();
+    scratch = std::make_unique<CRasterImage>(width, height, eGray8);
+  }
+  return *scratch;
+}
+
+void CheckLevel(int level, const char *name) {
+  if (level < 0 || level > 255) {
+    throw py::value_error(std::string(name) + " must be from 0 to 255, not " + std::to_string(level));
+  }
+}
+
+void CheckMaskSize(int size) {
+  if (size < 2) throw py::value_error("size must be at least 2, not " + std::to_string(size));
+}
+
+py::array ToGrey(const py::handle &image, bool weighted, const py::handle &out, bool copy) {
+  ArrayImage input = BorrowInput(image, "image", Channels::eColour, copy);
+  ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
+  SeparateFromOutput(input, output, false);
+  {
+    py::gil_scoped_release released;
+    ImageProcessor::ConvertImage(*input.record, *output.record, !weighted);
+  }
+  return output.array;
+}
+
+// The input and output of an operation from grey to grey that may run in
+// place (the neighbourhood operations work through a temporary image of
+// their own when input and output are one buffer).
+struct GreyToGrey {
+  ArrayImage input;
+  ArrayImage output;
+};
+
+GreyToGrey BorrowGreyToGrey(const py::handle &image, const py::handle &out, bool copy) {
+  GreyToGrey images{BorrowInput(image, "image", Channels::eGrey, copy), {}};
+  images.output = BorrowOutput(out, images.input.record->width, images.input.record->height, eGray8);
+  SeparateFromOutput(images.input, images.output, true);
+  return images;
+}
+
+py::array Threshold(const py::handle &image, int level, const py::handle &out, bool copy) {
+  CheckLevel(level, "level");
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
+  {
+    py::gil_scoped_release released;
+    ImageProcessor::ThresholdBinarize(*images.input.record, *images.output.record, static_cast<unsigned char>(level));
+  }
+  return images.output.array;
+}
+
+int OtsuThreshold(const py::handle &image, bool copy) {
+  const ArrayImage input = BorrowInput(image, "image", Channels::eGrey, copy);
+  py::gil_scoped_release released;
+  return ImageProcessor::OtsuThreshold(*input.record);
+}
+
+using Morphology = void (*)(const CRasterImage &, CRasterImage &, int, const RegionOfInterest *);
+
+template <Morphology operation>
+py::array RunMorphology(const py::handle &image, int size, const py::handle &out, bool copy) {
+  CheckMaskSize(size);
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
+  {
+    py::gil_scoped_release released;
+    operation(*images.input.record, *images.output.record, size, nullptr);
+  }
+  return images.output.array;
+}
+
+py::array Opening(const py::handle &image, int size, const py::handle &out, bool copy) {
+  CheckMaskSize(size);
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
+  {
+    py::gil_scoped_release released;
+    const CRasterImage &input = *images.input.record;
+    CRasterImage &eroded = ScratchGrey(input.width, input.height);
+    ImageProcessor::Erode(input, eroded, size);
+    ImageProcessor::Dilate(eroded, *images.output.record, size);
+  }
+  return images.output.array;
+}
+
+// The threshold argument of binarize: a level, or "otsu" for Otsu's level.
+struct LevelChoice {
+  bool otsu = false;
+  int level = 0;
+};
+
+LevelChoice ChooseLevel(const py::handle &threshold) {
+  if (py::isinstance<py::str>(threshold)) {
+    if (threshold.cast<std::string>() == "otsu") return {true, 0};
+    throw py::value_error("threshold must be a level from 0 to 255 or 'otsu', not '" + threshold.cast<std::string>() +
+                          "'");
+  }
+  if (!py::isinstance<py::int_>(threshold) || py::isinstance<py::bool_>(threshold)) {
+    throw py::type_error("threshold must be an int or 'otsu', not " +
+                         std::string(py::str(py::type::handle_of(threshold).attr("__name__"))));
+  }
+  const long long level = threshold.cast<long long>();
+  if (level < 0 || level > 255) {
+    throw py::value_error("threshold must be from 0 to 255, not " + std::to_string(level));
+  }
+  return {false, static_cast<int>(level)};
+}
+
+py::array Binarize(const py::handle &image, const py::handle &threshold, int openSize, bool weightedGrey,
+                   const py::handle &out, bool copy) {
+  const LevelChoice choice = ChooseLevel(threshold);
+  if (openSize < 0) throw py::value_error("open_size must not be negative, not " + std::to_string(openSize));
+  ArrayImage input = BorrowInput(image, "image", Channels::eGreyOrColour, copy);
+  ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
+  SeparateFromOutput(input, output, false);
+  py::gil_scoped_release released;
+  CRasterImage &result = *output.record;
+  ImageProcessor::ConvertImage(*input.record, result, !weightedGrey);
+  const int level = choice.otsu ? ImageProcessor::OtsuThreshold(result) : choice.level;
+  ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(level));
+  // Sizes 0 and 1 are no opening, as on the command line.
+  if (openSize >= 2) {
+    CRasterImage &eroded = ScratchGrey(result.width, result.height);
+    ImageProcessor::Erode(result, eroded, openSize);
+    ImageProcessor::Dilate(eroded, result, openSize);
+  }
+  return output.array;
+}
+
+}  // namespace
+
+void AddOperations(py::module_ &module) {
+  using namespace pybind11::literals;
+  module.def("to_grey", &ToGrey, "image"_a, py::kw_only(), "weighted"_a = false, "out"_a = py::none(), "copy"_a = true,
+             R"(to_grey(image, *, weighted=False, out=None, copy=True)
+--
+
+Grey image of an (H, W, 3) RGB image.
+
+By default each pixel is the quarter-weight grey (R + 2G + B + 2) >> 2, as the
+demo and kivo-binarize compute it; weighted=True takes the BT.601 weights,
+(9797 R + 19235 G + 3736 B + 16384) >> 15. Returns a new (H, W) array, or out.)");
+  module.def("threshold", &Threshold, "image"_a, "level"_a = 39, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
+             R"(threshold(image, level=39, *, out=None, copy=True)
+--
+
+Binary image of a grey image: 255 where the pixel is >= level, else 0.
+
+level is 0..255 (default 39, the command's). out may be image itself.)");
+  module.def("otsu_threshold", &OtsuThreshold, "image"_a, py::kw_only(), "copy"_a = true,
+             R"(otsu_threshold(image, *, copy=True)
+--
+
+Otsu's level of a grey image, for threshold().
+
+The level t with the largest between-class variance of the histogram split into
+values < t and >= t (the smallest such t), in exact integers; 1 for an image
+without two distinct values.)");
+  module.def("erode", &RunMorphology<&ImageProcessor::Erode>, "image"_a, "size"_a = 3, py::kw_only(),
+             "out"_a = py::none(), "copy"_a = true,
+             R"(erode(image, size=3, *, out=None, copy=True)
+--
+
+Binary erosion with a size x size square mask (an even size acts as size - 1).
+
+A pixel is 255 when every pixel of its mask is nonzero, else 0; the border
+frame of (size - 1) // 2 pixels, where the mask leaves the image, is 0. size >= 2.
+out may be image itself.)");
+  module.def("dilate", &RunMorphology<&ImageProcessor::Dilate>, "image"_a, "size"_a = 3, py::kw_only(),
+             "out"_a = py::none(), "copy"_a = true,
+             R"(dilate(image, size=3, *, out=None, copy=True)
+--
+
+Binary dilation with a size x size square mask (an even size acts as size - 1).
+
+A pixel is 255 when its mask holds a nonzero source pixel, else 0; only pixels
+at least (size - 1) // 2 from the border are sources. size >= 2. out may be
+image itself.)");
+  module.def("opening", &Opening, "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
+             R"(opening(image, size=3, *, out=None, copy=True)
+--
+
+Morphological opening: erode(), then dilate() with the same square mask.
+
+size >= 2 (default 3, the command's). out may be image itself.)");
+  module.def("binarize", &Binarize, "image"_a, "threshold"_a = 39, py::kw_only(), "open_size"_a = 3,
+             "weighted_grey"_a = false, "out"_a = py::none(), "copy"_a = true,
+             R"(binarize(image, threshold=39, *, open_size=3, weighted_grey=False, out=None, copy=True)
+--
+
+The demo's pipeline in one call: grey, threshold, opening.
+
+A colour (H, W, 3) image becomes grey as to_grey(image, weighted=weighted_grey)
+does (a grey image is taken as it is), then threshold() at threshold (0..255,
+default 39, or 'otsu' for otsu_threshold()'s level), then opening() with
+open_size (default 3; 0 and 1 skip the opening). Exactly the bytes of
+kivo-binarize with the same options. Returns a new (H, W) array, or out.)");
+}
+
+}  // namespace kivo_python

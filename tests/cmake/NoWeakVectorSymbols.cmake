@@ -1,0 +1,31 @@
+# Fails when an object compiled for an instruction set defines a weak symbol:
+# the linker keeps one copy of such a symbol for the whole program, and the
+# copy it keeps may be the one built for the widest set. Run as
+#   cmake -DNM=<nm> -DOBJECTS=<object>|<object>... -P NoWeakVectorSymbols.cmake
+# Only the objects of files named for a set (*_sse2.cpp and so on) count.
+string(REPLACE "|" ";" objects "${OBJECTS}")
+set(checked 0)
+set(weak "")
+foreach(object IN LISTS objects)
+  if(NOT object MATCHES "_(sse2|ssse3|avx2|avx512)\\.cpp\\.o(bj)?$")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  execute_process(COMMAND ${NM} -C --defined-only ${object} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} could not read ${object}")
+  endif()
+  string(REPLACE "\n" ";" lines "${symbols}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-fA-F]* [WVu] ")
+      string(APPEND weak "\n  ${object}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no object of a vector file among ${OBJECTS}")
+endif()
+if(weak)
+  message(FATAL_ERROR "weak symbols in vector objects:${weak}")
+endif()
+message(STATUS "${checked} vector objects, no weak symbols")
