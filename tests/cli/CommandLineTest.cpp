@@ -364,11 +364,12 @@ TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
   const CommandResult help = RunCommand(kCommandAlone, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
-  for (const char *option : {"--output-dir", "--suffix",        "--format",        "--threshold", "--open",
-                             "--close",      "--despeckle",     "--weighted-grey", "--list",      "--jobs",
-                             "--shard",      "--skip-existing", "--force",         "--quiet",     "--verbose",
-                             "--page",       "--strict",        "--max-pixels",    "png1",        "pbm",
-                             "tiff"}) {
+  for (const char *option : {"--output-dir", "--suffix",     "--format",        "--threshold",
+                             "--open",       "--close",      "--despeckle",     "--weighted-grey",
+                             "--list",       "--jobs",       "--shard",         "--skip-existing",
+                             "--force",      "--quiet",      "--verbose",       "--page",
+                             "--strict",     "--max-pixels", "--memory-budget", "png1",
+                             "pbm",          "tiff"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const CommandResult version = RunCommand(kCommandAlone, {"--version"});
