@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "kivo/cli/ReadAhead.h"
 #include "kivo/processing/BinarizePipeline.h"
 
 namespace {
@@ -31,6 +32,20 @@ void ReadFrom(const CRasterImage &grey, BinarizeRowStream &stream) {
   };
 }
 
+// With one file at a time a large picture's decoding gets a thread of its
+// own (measured: 12% faster at 50000x50000; on files up to 4096x3072 the
+// thread cost as much as it gained); with several jobs every core already
+// has a file.
+constexpr std::int64_t kReadAheadPixels = std::int64_t{1} << 24;
+
+std::unique_ptr<CRowSource> OpenInput(const std::string &input, const ReadOptions &reading, int jobs,
+                                      std::string &failure) {
+  std::unique_ptr<CRowSource> source = OpenRowSource(input, reading, failure);
+  if (source == nullptr || jobs > 1) return source;
+  if (std::int64_t{source->Layout().width} * source->Layout().height < kReadAheadPixels) return source;
+  return std::make_unique<CReadAhead>(std::move(source));
+}
+
 }  // namespace
 
 bool CanStream(const BinarizeSettings &settings) { return settings.closeSize < 2 && settings.despeckleArea < 2; }
@@ -40,7 +55,7 @@ std::string BinarizeStreamed(const std::string &input, const std::string &output
   ReadOptions reading = options.reading;
   reading.memoryBudget = std::int64_t{options.memoryBudgetMegabytes} << 20;
   std::string failure;
-  std::unique_ptr<CRowSource> source = OpenRowSource(input, reading, failure);
+  std::unique_ptr<CRowSource> source = OpenInput(input, reading, options.jobs, failure);
   if (source == nullptr) return failure;
   BinarizeRowStream stream = RowsOf(*source);
   ImageProcessor::BinarizePipelineSettings settings;
@@ -63,7 +78,7 @@ std::string BinarizeStreamed(const std::string &input, const std::string &output
     if (grey != nullptr) {
       ReadFrom(*grey, stream);
     } else {  // the second reading
-      source = OpenRowSource(input, reading, failure);
+      source = OpenInput(input, reading, options.jobs, failure);
       if (source == nullptr) return failure;
       stream = RowsOf(*source);
     }
