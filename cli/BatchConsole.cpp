@@ -17,17 +17,21 @@ CBatchConsole::CBatchConsole(std::size_t total, bool quiet, bool verbose, bool t
       start(std::chrono::steady_clock::now()),
       lastDrawn(start) {}
 
+void CBatchConsole::ShowAs(const std::string &path, const std::string &name) {
+  if (!path.empty()) shownNames.emplace_back(path, name);
+}
+
 void CBatchConsole::Error(const std::string &input, const std::string &reason) {
   const std::lock_guard<std::mutex> guard(lock);
   ClearProgressLine();
-  std::fprintf(stderr, "kivo-binarize: %s: %s\n", input.c_str(), reason.c_str());
+  std::fprintf(stderr, "kivo-binarize: %s: %s\n", Shown(input).c_str(), Shown(reason).c_str());
 }
 
 void CBatchConsole::Verbose(const std::string &line) {
   if (!verbose) return;
   const std::lock_guard<std::mutex> guard(lock);
   ClearProgressLine();
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%s\n", Shown(line).c_str());
 }
 
 void CBatchConsole::FileFinished() {
@@ -66,4 +70,13 @@ void CBatchConsole::DrawProgressLine(std::chrono::steady_clock::time_point now) 
 
 double CBatchConsole::SecondsSinceStart(std::chrono::steady_clock::time_point now) const {
   return std::chrono::duration<double>(now - start).count();
+}
+
+std::string CBatchConsole::Shown(std::string text) const {
+  for (const auto &[path, name] : shownNames) {
+    for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + name.size())) {
+      text.replace(at, path.size(), name);
+    }
+  }
+  return text;
 }

@@ -8,10 +8,15 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CBatchConsole {
  public:
   CBatchConsole(std::size_t total, bool quiet, bool verbose, bool terminal);
+
+  // Lines show name instead of path (a temporary file behind "-").
+  void ShowAs(const std::string &path, const std::string &name);
 
   void Error(const std::string &input, const std::string &reason);
   void Verbose(const std::string &line);
@@ -23,8 +28,10 @@ class CBatchConsole {
   void ClearProgressLine();
   void DrawProgressLine(std::chrono::steady_clock::time_point now);
   double SecondsSinceStart(std::chrono::steady_clock::time_point now) const;
+  std::string Shown(std::string text) const;
 
   std::mutex lock;
+  std::vector<std::pair<std::string, std::string>> shownNames;
   const std::size_t total;
   const bool quiet;
   const bool verbose;

@@ -6,22 +6,21 @@
 #include <thread>
 
 #include "kivo/cli/InputList.h"
+#include "kivo/cli/NumberParsing.h"
 #include "kivo/cli/OutputNames.h"
+#include "kivo/cli/OutputPlan.h"
+#include "kivo/cli/StandardStreams.h"
+#include "kivo/cli/ThresholdOptions.h"
 
 namespace {
 
 constexpr const char *kVersion = "kivo-binarize " KIVO_VERSION;
 constexpr int kUsageError = 2;
 
-// A whole decimal number from low to high, nothing else.
-bool ParseNumber(const std::string &text, int low, int high, int &value) {
-  if (text.empty() || text.size() > 4) return false;
-  value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = 10 * value + (c - '0');
-  }
-  return value >= low && value <= high;
+// Refuses an empty value: "-o ''" would otherwise mean no -o at all.
+CLI::Validator NotEmpty(const std::string &what) {
+  return CLI::Validator(
+      [what](std::string &value) -> std::string { return value.empty() ? "empty " + what : std::string(); }, "");
 }
 
 int UsageError(const std::string &message) {
@@ -35,9 +34,11 @@ struct RawOptions {
   std::string format;
   std::string list;
   std::string shard = "1/1";
+  std::string memory;
   bool skipExisting = false;
   bool force = false;
   int page = 1;
+  RawThresholdOptions thresholds;
 };
 
 void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
@@ -47,50 +48,63 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
       "PNG, JPEG and TIFF, told by their contents; writes PGM, BMP, PPM, PNG, or 1-bit PBM, PNG or TIFF.\n"
       "The scan resolution of the input is kept in the output. EXIF orientation is not applied.");
   app.set_version_flag("--version", kVersion);
-  app.add_option("INPUT", raw.inputs, "Image files to binarize");
-  auto *output = app.add_option("-o,--output", options.output, "Output file, for a single input");
+  app.add_option("INPUT", raw.inputs, "Image files to binarize; - reads one image from standard input");
+  auto *output = app.add_option("-o,--output", options.output,
+                                "Output file, for a single input; - writes standard output (in the\n"
+                                "--format, default pgm)")
+                     ->check(NotEmpty("file name"));
   auto *outputDir = app.add_option("--output-dir", options.outputDir,
                                    "Folder for the outputs (default: beside each input), named\n"
-                                   "<input stem><suffix>.<format>; created when missing");
+                                   "<input stem><suffix>.<format>; created when missing")
+                        ->check(NotEmpty("folder name"));
   output->excludes(outputDir);
-  app.add_option("--suffix", options.suffix, "Added to the input's stem in output names (default: _bin)");
+  app.add_option("--suffix", options.suffix, "Added to the input's stem in output names (default: _bin)")
+      ->check(CLI::Validator(
+          [](std::string &value) -> std::string {
+            return value.find_first_of("/\\") == std::string::npos ? std::string() : "no path separator allowed";
+          },
+          ""));
   app.add_option("--format", raw.format,
                  "Output format: pgm (default), bmp, ppm, png (8-bit grey), or the 1-bit formats\n"
-                 "png1 (1-bit PNG), pbm (P4) and tiff (CCITT G4)")
-      ->check(CLI::IsMember({"pgm", "bmp", "ppm", "png", "png1", "pbm", "tiff"}));
-  app.add_option("--page", raw.page, "TIFF: the page to read, from 1 (default 1)")->check(CLI::Range(1, 65535));
+                 "png1 (1-bit PNG), pbm (P4) and tiff (CCITT G4), in any case")
+      ->transform(CLI::IsMember({"pgm", "bmp", "ppm", "png", "png1", "pbm", "tiff"}, CLI::ignore_case));
+  app.add_option("--page", raw.page, "TIFF: the page to read, from 1 (default 1)")->check(DecimalIn(1, 65535));
   app.add_flag("--strict", options.reading.strict,
                "JPEG: refuse a file for any warning, also those that other readers ignore");
   app.add_option("--max-pixels", options.reading.maxPixels,
                  "Refuse inputs whose header claims more pixels (default 1073741824, 2^30)")
-      ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+      ->check(DecimalIn(1, std::int64_t{1} << 40));
   app.add_option("--memory-budget", options.memoryBudgetMegabytes,
-                 "Megabytes an input may hold in memory: files read row by row need far less, files decoded whole "
-                 "must fit (default 256)")
-      ->check(CLI::Range(1, 1 << 20));
-  app.add_option("--threshold", raw.threshold, "Grey level 0..255 that becomes white (default 39), or otsu")
-      ->check(CLI::Validator(
-          [](std::string &value) -> std::string {
-            int level = 0;
-            if (value == "otsu" || ParseNumber(value, 0, 255, level)) return {};
-            return "expected a number from 0 to 255 or otsu, not '" + value + "'";
-          },
-          "N|otsu"));
+                 "Megabytes one input may hold while it streams: files read row by row need far less, files "
+                 "decoded whole must fit (default 256)")
+      ->check(DecimalIn(1, 1 << 20));
+  auto *threshold =
+      app.add_option("--threshold", raw.threshold, ThresholdHelp())
+          ->check(CLI::Validator(
+              [](std::string &value) -> std::string {
+                int level = 0;
+                if (IsLevelMethodName(value) || ParseDecimal(value, 0, 255, level)) return {};
+                return "expected a number from 0 to 255 or otsu, triangle, isodata, li, yen, mean or minimum, not '" +
+                       value + "'";
+              },
+              "N|otsu|triangle|isodata|li|yen|mean|minimum"));
+  DeclareThresholdOptions(app, raw.thresholds)->excludes(threshold);
   app.add_option("--open", options.settings.openSize, "Mask size of the opening, 0..10 (default 3; 0 and 1: none)")
-      ->check(CLI::Range(0, 10));
+      ->check(DecimalIn(0, 10));
   app.add_option("--close", options.settings.closeSize,
                  "Mask size of a closing (dilation, then erosion) after the opening, 0..99\n"
                  "(default 0; 0 and 1: none). It removes ink thinner than the mask")
-      ->check(CLI::Range(0, 99));
+      ->check(DecimalIn(0, 99));
   app.add_option("--despeckle", options.settings.despeckleArea,
                  "Remove specks: 8-connected ink components of fewer pixels than this,\n"
                  "after the opening and closing (default 0: none)")
-      ->check(CLI::Range(0, 100000000));
+      ->check(DecimalIn(0, 100000000));
   app.add_flag("--weighted-grey", options.settings.weightedGrey,
                "Grey by the BT.601 weights instead of (R + 2G + B) / 4");
+  app.add_flag("--invert", options.settings.invert, "Exchange black and white in the result");
   app.add_option("--list", raw.list, "File with one input path per line; - reads standard input");
   app.add_option("--jobs", options.jobs, "Files processed in parallel (default: the number of cores)")
-      ->check(CLI::Range(1, 1024));
+      ->check(DecimalIn(1, 1024));
   app.add_option("--shard", raw.shard, "Process only the K-th of N slices of the inputs (by position)")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
@@ -98,6 +112,16 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
             return ParseShard(value, k, n) ? std::string() : "expected K/N with 1 <= K <= N, not '" + value + "'";
           },
           "K/N"));
+  app.add_option("--memory", raw.memory,
+                 "Memory the jobs share, in bytes or with K, M, G or T (default: what the\n"
+                 "memory limits and the physical memory allow); a job waits for its file's share")
+      ->check(CLI::Validator(
+          [](std::string &value) -> std::string {
+            std::uint64_t bytes = 0;
+            return ParseByteCount(value, bytes) ? std::string()
+                                                : "expected a byte count such as 4G, not '" + value + "'";
+          },
+          "N[K|M|G|T]"));
   auto *skip = app.add_flag("--skip-existing", raw.skipExisting, "Leave inputs whose output exists");
   auto *force = app.add_flag("--force", raw.force, "Replace existing outputs (never an input)");
   skip->excludes(force);
@@ -107,13 +131,19 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
 
 // The checks that involve several options; a message, or empty when fine.
 std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
-  options.settings.otsu = raw.threshold == "otsu";
-  if (!options.settings.otsu) ParseNumber(raw.threshold, 0, 255, options.settings.threshold);
+  const std::string thresholdProblem = ResolveThreshold(raw.threshold, raw.thresholds, options.settings);
+  if (!thresholdProblem.empty()) return thresholdProblem;
+  const BinarizeSettings &chosen = options.settings;
+  if (!chosen.otsu && !chosen.automatic && !chosen.local)
+    ParseDecimal(raw.threshold, 0, 255, options.settings.threshold);
   options.existing =
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
   options.reading.page = raw.page - 1;
   if (!raw.format.empty()) options.format = FormatOfName(raw.format);
-  if (!options.output.empty()) {
+  if (!raw.memory.empty()) ParseByteCount(raw.memory, options.memory);
+  if (options.output == "-") {
+    // Standard output has no ending: --format, or the default, says it.
+  } else if (!options.output.empty()) {
     OutputFormat byEnding;
     if (!FormatOfFileName(options.output, byEnding)) {
       return "-o: unknown ending of " + options.output + " (expected .pgm, .bmp, .ppm, .png, .pbm or .tif)";
@@ -135,10 +165,14 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   if (!options.output.empty() && options.allInputs.size() != 1) {
     return "-o takes exactly one input; use --output-dir for several";
   }
+  if (std::find(options.allInputs.begin(), options.allInputs.end(), "-") != options.allInputs.end()) {
+    if (raw.list == "-") return "-: standard input cannot hold both the list and an image";
+    if (options.output.empty()) return "-: the image from standard input needs -o FILE (or -o - for standard output)";
+  }
   int k = 1, n = 1;
   ParseShard(raw.shard, k, n);
   options.inputs = ShardOf(options.allInputs, k, n);
-  return {};
+  return OutputClashes(options);
 }
 
 }  // namespace
@@ -174,6 +208,7 @@ bool ParseCommandLine(int argc, char **argv, BinarizeOptions &options, int &exit
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
     if (error.get_exit_code() == 0) {  // --help or --version
+      RestoreStandardOutput();
       exitStatus = app.exit(error);
       return false;
     }

@@ -2,10 +2,14 @@
 // What one run of the batch binarization command does, from its command line.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kivo/codecs/RowStreams.h"
+#include "kivo/processing/AutomaticLevels.h"
+#include "kivo/processing/LocalThresholds.h"
 
 // ePng1: 1-bit PNG. ePbm and eTiff (CCITT G4) are 1-bit files too.
 enum class OutputFormat { ePgm, eBmp, ePpm, ePng, ePbm, eTiff, ePng1 };
@@ -22,6 +26,11 @@ struct BinarizeSettings {
   // The clean-ups after the opening, both off by default.
   int closeSize = 0;      // mask size of the closing; below 2: none
   int despeckleArea = 0;  // ink components smaller than this go; below 2: none
+  // Another automatic level than Otsu's; a local threshold instead of any
+  // level.
+  std::optional<GlobalLevelMethod> automatic;
+  std::optional<LocalThresholdParameters> local;
+  bool invert = false;  // black and white exchanged in the result
 };
 
 struct BinarizeOptions {
@@ -30,9 +39,13 @@ struct BinarizeOptions {
   std::string output;                  // -o: the one output file
   std::string outputDir;               // --output-dir; empty: beside each input
   std::string suffix = "_bin";
+  // The temporary files behind "-" and "-o -" (shown as "-"); empty without.
+  std::string standardInputFile;
+  std::string standardOutputFile;
   OutputFormat format = OutputFormat::ePgm;
   BinarizeSettings settings;
   int jobs = 1;
+  std::uint64_t memory = 0;  // --memory: the jobs' memory budget; 0: what the system allows
   ExistingOutput existing = ExistingOutput::eRefuse;
   bool quiet = false;
   bool verbose = false;

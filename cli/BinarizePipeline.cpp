@@ -10,15 +10,37 @@ void MatchGreyImage(std::unique_ptr<CRasterImage> &image, int width, int height)
   image = std::make_unique<CRasterImage>(width, height, eGray8);
 }
 
+// The level used, 256 when no pixel is set, -1 for a method without one.
+int BinarizeByLevel(CRasterImage &grey, const BinarizeSettings &settings) {
+  int level = settings.threshold;
+  if (settings.otsu) level = ImageProcessor::OtsuThreshold(grey);
+  if (settings.automatic) level = ImageProcessor::AutomaticLevel(grey, *settings.automatic);
+  if (level < 0) return level;
+  if (level >= 256) {
+    ImageProcessor::ClearImage(grey);
+  } else {
+    ImageProcessor::ThresholdBinarize(grey, grey, static_cast<unsigned char>(level));
+  }
+  return level;
+}
+
 }  // namespace
 
 int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &settings, DemoImages &images) {
   MatchGreyImage(images.result, frame.width, frame.height);
   MatchGreyImage(images.eroded, frame.width, frame.height);
+  ImageProcessor::ConvertImage(frame, *images.result, !settings.weightedGrey);
+  int threshold = 0;
+  if (settings.local) {
+    // Into the erosion's image, which then becomes the result: an in-place
+    // call would allocate a temporary image for every file.
+    ImageProcessor::LocalThreshold(*images.result, *images.eroded, *settings.local);
+    images.result.swap(images.eroded);
+  } else {
+    threshold = BinarizeByLevel(*images.result, settings);
+    if (threshold < 0) return threshold;
+  }
   CRasterImage &result = *images.result;
-  ImageProcessor::ConvertImage(frame, result, !settings.weightedGrey);
-  const int threshold = settings.otsu ? ImageProcessor::OtsuThreshold(result) : settings.threshold;
-  ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(threshold));
   // Mask sizes 0 and 1 are refused by both operations, which then leave
   // their outputs as they were: the demo shows the thresholded image. The
   // command skips the two calls and their console lines, with the same result.
@@ -28,5 +50,9 @@ int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &setti
   }
   if (settings.closeSize >= 2) ImageProcessor::Close(result, result, settings.closeSize);
   if (settings.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, settings.despeckleArea);
+  if (settings.invert) {
+    const std::size_t count = static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height);
+    for (std::size_t i = 0; i < count; ++i) result.pixels[i] = static_cast<unsigned char>(255 - result.pixels[i]);
+  }
   return threshold;
 }

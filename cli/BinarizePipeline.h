@@ -11,7 +11,10 @@
 // image that the demo shows for the same frame and settings. The closing and
 // the despeckling follow in place when the settings ask for them. result and
 // eroded are kept from file to file and made anew when the frame's size
-// differs. Returns the threshold used (Otsu's level with settings.otsu).
+// differs. Returns the threshold used (Otsu's level with settings.otsu, the
+// automatic level, 256 when that sets no pixel), 0 for a local threshold,
+// or -1, with nothing done after the grey, when the automatic method gives
+// no level for the file.
 struct DemoImages {
   std::unique_ptr<CRasterImage> result;
   std::unique_ptr<CRasterImage> eroded;

@@ -6,6 +6,7 @@
 #include "kivo/cli/Interruption.h"
 #include "kivo/cli/OutputNames.h"
 #include "kivo/cli/StreamedFile.h"
+#include "kivo/cli/ThresholdOptions.h"
 #include "kivo/codecs/ImageCodecs.h"
 
 std::string PathKey(const std::string &path) {
@@ -45,6 +46,7 @@ FileResult CFileBinarizer::Process(const std::string &input) {
   if (!ReadInputImage(input, options.reading, frame, resolution, failure)) return Fail(input, failure);
   if (WasInterrupted()) return FileResult::eAbandoned;
   const int threshold = BinarizeLikeTheDemo(frame, options.settings, images);
+  if (threshold < 0) return Fail(input, "the minimum method finds no two peaks in its histogram");
   if (WasInterrupted()) return FileResult::eAbandoned;
   if (!WriteOutput(output, failure)) return Fail(input, "cannot write " + output + ": " + failure);
   ReportDone(input, output, threshold);
@@ -52,8 +54,12 @@ FileResult CFileBinarizer::Process(const std::string &input) {
 }
 
 void CFileBinarizer::ReportDone(const std::string &input, const std::string &output, int threshold) {
-  console.Verbose(input + " -> " + output + " (" + (options.settings.otsu ? "Otsu threshold " : "threshold ") +
-                  std::to_string(threshold) + ")");
+  console.Verbose(input + " -> " + output + " (" + DescribeThreshold(options.settings, threshold) + ")");
+}
+
+void CFileBinarizer::ReleaseImages() {
+  frame.FreePixels();
+  images = DemoImages();
 }
 
 FileResult CFileBinarizer::Fail(const std::string &input, const std::string &reason) {

@@ -28,6 +28,8 @@ class CFileBinarizer {
   // Abandons the file (eAbandoned, nothing written) once an interruption
   // has been noted.
   FileResult Process(const std::string &input);
+  // Frees the images kept from file to file.
+  void ReleaseImages();
 
  private:
   FileResult Fail(const std::string &input, const std::string &reason);

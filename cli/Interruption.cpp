@@ -5,16 +5,25 @@
 
 namespace {
 
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+// 0 until the first signal arrives, then its number.
+std::atomic<int> firstSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal is noted from a signal handler");
 
-extern "C" void NoteInterruption(int) { interrupted.store(true); }
+extern "C" void NoteInterruption(int signal) {
+  int none = 0;
+  firstSignal.compare_exchange_strong(none, signal);
+  std::signal(signal, SIG_DFL);
+}
 
 }  // namespace
 
 void CatchInterruptions() {
-  std::signal(SIGINT, NoteInterruption);
-  std::signal(SIGTERM, NoteInterruption);
+  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, NoteInterruption);
+#ifdef SIGHUP  // a POSIX signal, absent on Windows
+  std::signal(SIGHUP, NoteInterruption);
+#endif
 }
 
-bool WasInterrupted() { return interrupted.load(); }
+bool WasInterrupted() { return firstSignal.load() != 0; }
+
+int InterruptedStatus() { return 128 + firstSignal.load(); }

@@ -48,7 +48,10 @@ std::unique_ptr<CRowSource> OpenInput(const std::string &input, const ReadOption
 
 }  // namespace
 
-bool CanStream(const BinarizeSettings &settings) { return settings.closeSize < 2 && settings.despeckleArea < 2; }
+bool CanStream(const BinarizeSettings &settings) {
+  return settings.closeSize < 2 && settings.despeckleArea < 2 && !settings.automatic && !settings.local &&
+         !settings.invert;
+}
 
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
                              WriteOptions writing, int &threshold) {

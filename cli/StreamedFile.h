@@ -7,8 +7,9 @@
 #include "kivo/cli/BinarizeOptions.h"
 #include "kivo/codecs/RowStreams.h"
 
-// Whether the settings are the streamed pipeline's (the closing and the
-// despeckling need the whole image).
+// Whether the settings are the streamed pipeline's: a fixed level or
+// Otsu's, and the opening (the closing and the despeckling need the whole
+// image; the other methods and the inversion are not streamed yet).
 bool CanStream(const BinarizeSettings &settings);
 
 // Reads input with options.reading under the memory budget, binarizes and

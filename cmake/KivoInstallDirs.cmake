@@ -1,4 +1,10 @@
-# Folders of the installed tree, below its prefix.
+# Folders of the installed tree, below its prefix. Libraries go to the
+# multiarch folder (lib/x86_64-linux-gnu) on systems that have one, as the
+# Debian packages need them and pkg-config's cross-compilation wrappers look
+# for them; GNUInstallDirs alone picks it only for the prefix /usr.
+if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (LIBDIR)")
+endif()
 include(GNUInstallDirs)
 
 # The loader looks for the plug-in in the program's own folder, and the demo

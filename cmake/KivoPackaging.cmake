@@ -42,8 +42,18 @@ else()
   # libraries they link, found from the pkg-config files they require.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   list(JOIN KIVO_DEV_PACKAGE_DEPENDS ", " CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS)
-  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Kivo toolkit: the programs, the performance plug-in and the demo's scene")
-  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Kivo toolkit: headers, static libraries, CMake package and pkg-config files")
+  # The extended descriptions; the synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY.
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Kivo is a small vision toolkit. This package holds the Binarize Demo
+(kivo-demo), which binarizes a scene interactively with a threshold and a
+morphological opening, the batch command kivo-binarize, which does the same
+to image files, the optional performance plug-in that both load, and the
+demo's scene with its licence notes.")
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Kivo is a small vision toolkit: an 8-bit image record with BMP, PGM and PPM
+readers and writers, the image operations (colour conversion, threshold,
+erosion, dilation), a frame-source interface and the window-system
+contracts. This package holds what programs built on it need: the headers,
+the static libraries, the CMake package (find_package(Kivo)) and the
+pkg-config files.")
 endif()
 
 include(CPack)

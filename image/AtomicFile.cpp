@@ -14,15 +14,66 @@ std::string FolderOf(const std::string &name) {
   return separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
 }
 
-// A hidden name unique in this process; other processes differ by their id.
+constexpr const char *kTemporaryStart = ".kivo-";
+constexpr const char *kTemporaryEnd = ".tmp";
+
+// The host name as a part of a file name: characters other than letters,
+// digits, '.', '-' and '_' become '_'.
+std::string HostNamePart() {
+  std::string name = AtomicFileSystem::HostName();
+  for (char &c : name) {
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+    if (!kept) c = '_';
+  }
+  return name.empty() ? "unknown" : name;
+}
+
+// A hidden name unique in this process; other processes, on this host or
+// on others sharing the folder, differ by host name and process id.
 std::string TemporaryName(const std::string &folder) {
+  static const std::string host = HostNamePart();
   static std::atomic<unsigned long> counter{0};
-  return folder + ".kivo-" + std::to_string(AtomicFileSystem::ProcessId()) + "-" + std::to_string(++counter) + ".tmp";
+  return folder + kTemporaryStart + host + "-" + std::to_string(AtomicFileSystem::ProcessId()) + "-" +
+         std::to_string(++counter) + kTemporaryEnd;
+}
+
+// Digits only, and not too many for an unsigned long.
+bool ParseId(const std::string &text, unsigned long &value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = 10 * value + static_cast<unsigned long>(c - '0');
+  }
+  return true;
 }
 
 constexpr int kNameAttempts = 100;
 
 }  // namespace
+
+bool TemporaryFileOwner(const std::string &fileName, std::string &host, unsigned long &processId) {
+  const std::string start = kTemporaryStart, end = kTemporaryEnd;
+  if (fileName.size() <= start.size() + end.size() || fileName.compare(0, start.size(), start) != 0 ||
+      fileName.compare(fileName.size() - end.size(), end.size(), end) != 0) {
+    return false;
+  }
+  // HOST-PID-COUNTER; the host name may hold '-' itself.
+  const std::string middle = fileName.substr(start.size(), fileName.size() - start.size() - end.size());
+  const std::size_t counterDash = middle.rfind('-');
+  if (counterDash == std::string::npos || counterDash == 0) return false;
+  const std::size_t idDash = middle.rfind('-', counterDash - 1);
+  unsigned long counter = 0;
+  if (idDash == std::string::npos || idDash == 0 || !ParseId(middle.substr(counterDash + 1), counter) ||
+      !ParseId(middle.substr(idDash + 1, counterDash - idDash - 1), processId)) {
+    return false;
+  }
+  host = middle.substr(0, idDash);
+  return true;
+}
+
+std::string TemporaryFileHost() { return HostNamePart(); }
 
 CAtomicFile::CAtomicFile(const std::string &targetName) : target(targetName) {
   std::error_code error;

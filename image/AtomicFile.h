@@ -43,6 +43,14 @@ class CAtomicFile {
   std::FILE *file = nullptr;
 };
 
+// Temporary files are named ".kivo-HOST-PID-N.tmp" (hidden, in the target's
+// folder): a run that was killed leaves them recognisable, and a later run
+// on the same host can tell whether their writer still exists. The host
+// and process id of such a name; false for any other name.
+bool TemporaryFileOwner(const std::string &fileName, std::string &host, unsigned long &processId);
+// This host as temporary names carry it.
+std::string TemporaryFileHost();
+
 // What the platform provides to the atomic file; errors are errno values.
 namespace AtomicFileSystem {
 
@@ -51,7 +59,9 @@ std::FILE *CreateNew(const std::string &path, int &error);
 // Moves from over to; without replace, fails with EEXIST when to exists.
 bool Move(const std::string &from, const std::string &to, bool replace, int &error);
 void Remove(const std::string &path);
-// Tells this process's temporary names from those of other processes.
+// Tell this process's temporary names from those of other processes, here
+// and on other hosts that share the folder.
 unsigned long ProcessId();
+std::string HostName();
 
 }  // namespace AtomicFileSystem

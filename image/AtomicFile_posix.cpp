@@ -51,3 +51,9 @@ bool AtomicFileSystem::Move(const std::string &from, const std::string &to, bool
 void AtomicFileSystem::Remove(const std::string &path) { unlink(path.c_str()); }
 
 unsigned long AtomicFileSystem::ProcessId() { return static_cast<unsigned long>(getpid()); }
+
+std::string AtomicFileSystem::HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}

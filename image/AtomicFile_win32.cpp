@@ -56,3 +56,10 @@ bool AtomicFileSystem::Move(const std::string &from, const std::string &to, bool
 void AtomicFileSystem::Remove(const std::string &path) { _unlink(path.c_str()); }
 
 unsigned long AtomicFileSystem::ProcessId() { return static_cast<unsigned long>(_getpid()); }
+
+std::string AtomicFileSystem::HostName() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD length = sizeof name;
+  if (!GetComputerNameA(name, &length)) return {};
+  return std::string(name, length);
+}

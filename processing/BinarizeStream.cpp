@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kivo/processing/BinarizePipeline.h"
+#include "kivo/processing/GreyHistogram.h"
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/OtsuLevel.h"
 #include "kivo/processing/RowStages.h"

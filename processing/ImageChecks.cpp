@@ -15,6 +15,11 @@ bool PrintImageMismatch(const char *operation) {
   return false;
 }
 
+bool PrintNotGrey(const char *operation) {
+  PrintMessage("error: input image is not grey for %s", operation);
+  return false;
+}
+
 }  // namespace
 
 std::int64_t PixelBytesOf(const CRasterImage &image) {
@@ -89,6 +94,15 @@ bool MaskSizeAccepted(int maskSize, const char *operation) {
 
 bool GreyInputAccepted(const CRasterImage &image, const char *operation) {
   if (image.type == eGray8 && (image.pixels != nullptr || image.width <= 0 || image.height <= 0)) return true;
-  PrintMessage("error: input image is not grey for %s", operation);
-  return false;
+  return PrintNotGrey(operation);
+}
+
+bool UsableGreyInput(const CRasterImage &image, const char *operation) {
+  if (image.type == eGray8 && IsUsableImage(image)) return true;
+  return PrintNotGrey(operation);
+}
+
+bool ParametersValid(bool valid, const char *operation) {
+  if (!valid) PrintMessage("error: parameters are not valid for %s", operation);
+  return valid;
 }

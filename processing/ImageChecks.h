@@ -47,3 +47,8 @@ bool MaskSizeAccepted(int maskSize, const char *operation);
 // An eGray8 image whose pixels can be read (an empty one needs none); prints
 // the not-grey line otherwise.
 bool GreyInputAccepted(const CRasterImage &image, const char *operation);
+// A usable eGray8 image (IsUsableImage); prints the not-grey line otherwise.
+bool UsableGreyInput(const CRasterImage &image, const char *operation);
+
+// Prints the invalid-parameters line when valid is false; returns valid.
+bool ParametersValid(bool valid, const char *operation);

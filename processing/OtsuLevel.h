@@ -2,7 +2,6 @@
 // The choice of Otsu's method on a grey histogram, apart from the counting,
 // so that histograms no test image could hold can be checked too.
 
-#include <cstddef>
 #include <cstdint>
 
 // The level t (1 to 255) whose split into values below t and values from t
@@ -14,6 +13,3 @@ int OtsuLevelOfHistogram(const std::uint32_t (&histogram)[256]);
 // The same for counts of pictures never whole in memory, which must add up
 // to less than 2^38.
 int OtsuLevelOfHistogram(const std::uint64_t (&histogram)[256]);
-
-// histogram[v] = how many of the count pixels are v.
-void CountGreyValues(const std::uint8_t *pixels, std::size_t count, std::uint32_t (&histogram)[256]);

@@ -1,31 +1,10 @@
 #include <cstdint>
-#include <cstring>
 
+#include "kivo/processing/GreyHistogram.h"
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/OtsuLevel.h"
 #include "kivo/processing/WideUnsigned.h"
-
-// Counts in four tables, one per byte position modulo 4, so that runs of
-// equal bytes do not wait on each other's increments.
-void CountGreyValues(const std::uint8_t *pixels, std::size_t count, std::uint32_t (&histogram)[256]) {
-  std::uint32_t tables[4][256] = {};
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, pixels + i, sizeof word);
-    ++tables[0][word & 0xFF];
-    ++tables[1][(word >> 8) & 0xFF];
-    ++tables[2][(word >> 16) & 0xFF];
-    ++tables[3][(word >> 24) & 0xFF];
-    ++tables[0][(word >> 32) & 0xFF];
-    ++tables[1][(word >> 40) & 0xFF];
-    ++tables[2][(word >> 48) & 0xFF];
-    ++tables[3][word >> 56];
-  }
-  for (; i < count; ++i) ++tables[0][pixels[i]];
-  for (int v = 0; v < 256; ++v) histogram[v] = tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
-}
 
 // With n0, s0 the count and value sum below t and n1, s1 those from t up,
 // the between-class variance is, up to the constant factor 1/N^4,

@@ -31,6 +31,21 @@ class CWideUnsigned {
     return product;
   }
 
+  // The sum; the caller keeps it below 2^256.
+  friend CWideUnsigned operator+(const CWideUnsigned &a, const CWideUnsigned &b) {
+    CWideUnsigned sum;
+    std::uint64_t carry = 0;
+    const int count = a.used > b.used ? a.used : b.used;
+    for (int i = 0; i < count; ++i) {
+      carry += std::uint64_t{i < a.used ? a.limbs[i] : 0u} + (i < b.used ? b.limbs[i] : 0u);
+      sum.limbs[i] = static_cast<std::uint32_t>(carry);
+      carry >>= 32;
+    }
+    if (count < kLimbs) sum.limbs[count] = static_cast<std::uint32_t>(carry);
+    sum.Trim(count + 1);
+    return sum;
+  }
+
   // a - b for a >= b.
   friend CWideUnsigned operator-(const CWideUnsigned &a, const CWideUnsigned &b) {
     CWideUnsigned difference;

@@ -31,8 +31,8 @@ case "${1:-all}" in
       g++-mingw-w64-x86-64-posix wine64
       xvfb xauth xdotool imagemagick x11-utils openbox
       libtiff-tools pngcheck netpbm libjpeg-turbo-progs libvips-tools
-      dpkg-dev file unzip
-      clang-format-14 parallel doxygen
+      dpkg-dev file unzip lintian
+      clang-format-14 parallel doxygen gdb
       "${python[@]}" "${python_tests[@]}"
       clang-14 libclang-rt-14-dev llvm-14
       libc6-dev-i386 lib32gcc-12-dev lib32stdc++-12-dev)

@@ -9,6 +9,7 @@
 #   scripts/run-fuzzers.sh [SECONDS] [--32] [--only NAME] [--coverage]
 #
 # SECONDS per target, 60 by default (CI); give more to fuzz longer by hand.
+# The targets run side by side, one per processor.
 # --32 also builds and runs the 32-bit targets (clang -m32), when the 32-bit
 # C and C++ libraries are installed. --only runs the one target NAME (e.g.
 # fuzz_pnm_reader). --coverage then replays every corpus through a build
@@ -55,61 +56,77 @@ configure_and_build() {
 # The corpus folder of a target's seeds: fuzz_pnm_reader -> fuzz/corpus/pnm_reader.
 seeds_of() { echo "fuzz/corpus/${1#fuzz_}"; }
 
-failures=()
-# run_all BUILD_DIR LABEL
-run_all() {
-  local dir=$1 label=$2
-  mkdir -p "$dir/findings"
-  for target in "${targets[@]}"; do
-    local work="$dir/corpus/${target#fuzz_}" log="$dir/$target.log"
-    mkdir -p "$work"
-    local regressions="fuzz/regressions/${target#fuzz_}"
-    if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
-      echo "== $label $target: replaying $(ls "$regressions" | wc -l) kept inputs"
-      if ! "$dir/fuzzers/$target" -runs=0 "$regressions"/* >"$dir/$target.regressions.log" 2>&1; then
-        echo "   FAILS AGAIN (see $dir/$target.regressions.log)"
-        failures+=("$label $target (kept input)")
-      fi
+# run_target BUILD_DIR LABEL TARGET: replays the target's kept inputs, then
+# fuzzes it for $seconds; writes what it found to BUILD_DIR/TARGET.report,
+# and BUILD_DIR/TARGET.failed naming each failure.
+run_target() {
+  local dir=$1 label=$2 target=$3
+  local work="$dir/corpus/${target#fuzz_}" log="$dir/$target.log" report="$dir/$target.report"
+  local regressions="fuzz/regressions/${target#fuzz_}"
+  mkdir -p "$work" "$dir/findings"
+  rm -f "$report" "$dir/$target.failed"
+  if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
+    echo "== $label $target: replaying $(ls "$regressions" | wc -l) kept inputs" >>"$report"
+    if ! "$dir/fuzzers/$target" -runs=0 "$regressions"/* >"$dir/$target.regressions.log" 2>&1; then
+      echo "   FAILS AGAIN (see $dir/$target.regressions.log)" >>"$report"
+      echo "$label $target (kept input)" >>"$dir/$target.failed"
     fi
-    echo "== $label $target: ${seconds}s"
-    # The first folder takes what the run finds; the seeds are only read.
-    if "$dir/fuzzers/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-      -artifact_prefix="$dir/findings/$target-" "$work" "$(seeds_of "$target")" >"$log" 2>&1; then
-      local rate cov
-      rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
-      cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
-      echo "   ok: $rate executions/s, $cov edges, corpus $(ls "$work" | wc -l) files"
-    else
-      echo "   FINDING (see $log and $dir/findings/):"
-      grep -E 'ERROR|SUMMARY|deadly|Test unit written' "$log" | head -5 | sed 's/^/   /'
-      failures+=("$label $target")
-    fi
-  done
+  fi
+  echo "== $label $target: ${seconds}s" >>"$report"
+  # The first folder takes what the run finds; the seeds are only read.
+  if "$dir/fuzzers/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/$target-" "$work" "$(seeds_of "$target")" >"$log" 2>&1; then
+    local rate cov
+    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
+    echo "   ok: $rate executions/s, $cov edges, corpus $(ls "$work" | wc -l) files" >>"$report"
+  else
+    echo "   FINDING (see $log and $dir/findings/):" >>"$report"
+    grep -E 'ERROR|SUMMARY|deadly|Test unit written' "$log" | head -5 | sed 's/^/   /' >>"$report"
+    echo "$label $target" >>"$dir/$target.failed"
+  fi
 }
 
+# Each target runs on one processor for its full time; as many run side by
+# side as there are processors (and memory for each one's limit), so that
+# more processors shorten the step without shortening any target's run.
+memory_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+side_by_side=$(nproc)
+[ "$side_by_side" -le $((memory_kb / (2560 * 1024))) ] || side_by_side=$((memory_kb / (2560 * 1024)))
+[ "$side_by_side" -ge 1 ] || side_by_side=1
+
+runs=()  # BUILD_DIR:LABEL:TARGET
 configure_and_build build/fuzz
-run_all build/fuzz "64-bit"
+for target in "${targets[@]}"; do runs+=("build/fuzz:64-bit:$target"); done
 
 if [ "$with32" = 1 ]; then
   # Without gcc-multilib the 32-bit build takes the asm/ headers from the
   # 64-bit multiarch folder.
   if [ -e /usr/lib32/libstdc++.so.6 ] && [ -d /usr/lib/gcc/x86_64-linux-gnu/12/32 ]; then
-    all_targets=("${targets[@]}")
-    targets=()
-    for target in "${all_targets[@]}"; do
-      [[ " ${codec_targets[*]} " == *" $target "* ]] || targets+=("$target")
-    done
     m32="-m32 -idirafter /usr/include/x86_64-linux-gnu"
-    if [ ${#targets[@]} -gt 0 ]; then
-      configure_and_build build/fuzz32 -DCMAKE_C_FLAGS="$m32" -DCMAKE_CXX_FLAGS="$m32" \
-        -DCMAKE_EXE_LINKER_FLAGS=-m32 -DCMAKE_SHARED_LINKER_FLAGS=-m32
-      run_all build/fuzz32 "32-bit"
-    fi
-    targets=("${all_targets[@]}")
+    configure_and_build build/fuzz32 -DCMAKE_C_FLAGS="$m32" -DCMAKE_CXX_FLAGS="$m32" \
+      -DCMAKE_EXE_LINKER_FLAGS=-m32 -DCMAKE_SHARED_LINKER_FLAGS=-m32
+    for target in "${targets[@]}"; do
+      [[ " ${codec_targets[*]} " == *" $target "* ]] || runs+=("build/fuzz32:32-bit:$target")
+    done
   else
     echo "== 32-bit: skipped, the 32-bit libraries are not installed (scripts/install-deps.sh)"
   fi
 fi
+
+echo "== fuzzing ${#runs[@]} targets for ${seconds}s each, $side_by_side at a time"
+for run in "${runs[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$side_by_side" ]; do wait -n || true; done
+  IFS=: read -r dir label target <<<"$run"
+  run_target "$dir" "$label" "$target" &
+done
+wait
+failures=()
+for run in "${runs[@]}"; do
+  IFS=: read -r dir label target <<<"$run"
+  cat "$dir/$target.report"
+  if [ -e "$dir/$target.failed" ]; then mapfile -t -O "${#failures[@]}" failures <"$dir/$target.failed"; fi
+done
 
 if [ "$coverage" = 1 ]; then
   echo "== coverage: replaying the corpora"

@@ -26,10 +26,15 @@ export DISPLAY=":$display_number" NO_AT_BRIDGE=1 GDK_BACKEND=x11
 if [ "$window_manager" = 1 ]; then
   openbox --sm-disable </dev/null >/dev/null 2>&1 &
   wm_pid=$!
-  # openbox owns the screen's window-manager selection once it is ready.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  # openbox owns the screen's window-manager selection once it is ready; on a
+  # busy machine that can take seconds, and a command started before would
+  # meet a screen without one.
+  wm_ready=0
+  for _ in $(seq 600); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then wm_ready=1; break; fi
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.05
   done
+  [ "$wm_ready" = 1 ] || { echo "with-xvfb: the window manager (openbox) did not start" >&2; exit 1; }
 fi
 "$@"

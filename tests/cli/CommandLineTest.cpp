@@ -85,6 +85,32 @@ TEST_P(CommandLine, StatusMessagesAndOutputs) {
 constexpr DemoSettings kDemo{};
 const std::string kSummaryOfOne = "1 done, 0 skipped, 0 failed in [0-9.]+ s\n$";
 
+LocalThresholdParameters LocalOf(LocalMethod method, int window, CRational k) {
+  LocalThresholdParameters p;
+  p.method = method;
+  p.window = window;
+  p.k = k;
+  return p;
+}
+
+const LocalThresholdParameters kSauvola15 = [] {
+  LocalThresholdParameters p = LocalOf(LocalMethod::eSauvola, 15, {3, 10});
+  p.r = {100, 1};
+  return p;
+}();
+const LocalThresholdParameters kGaussian11 = [] {
+  LocalThresholdParameters p = LocalOf(LocalMethod::eGaussian, 11, {0, 1});
+  p.c = {4, 1};
+  return p;
+}();
+const LocalThresholdParameters kNiblackDefaults = LocalOf(LocalMethod::eNiblack, 25, {-2, 10});
+const LocalThresholdParameters kPhansalkar9 = [] {
+  LocalThresholdParameters p = LocalOf(LocalMethod::ePhansalkar, 9, {0, 1});
+  p.phansalkarP = 3;
+  p.phansalkarQ = 8.5;
+  return p;
+}();
+
 const CommandCase kCases[] = {
     {"OneInputToNamedOutput",
      {"IN/scene.bmp", "-o", "OUT/result.pgm"},
@@ -233,6 +259,38 @@ const CommandCase kCases[] = {
      0,
      "scene.bmp -> .*scene_bin.pgm \\(Otsu threshold [0-9]+\\)\n(.|\n)*grey.pgm -> .*grey_bin.pgm \\(Otsu threshold",
      {{"scene_bin.pgm", "scene.bmp", {0, true, 3, false}}, {"grey_bin.pgm", "grey.pgm", {0, true, 3, false}}}},
+    {"AutomaticLevelsPrintTheirLevel",
+     {"--jobs", "1", "--output-dir", "OUT", "--threshold", "triangle", "-v", "IN/scene.bmp", "IN/grey.pgm"},
+     0,
+     "scene.bmp -> .*scene_bin.pgm \\(triangle threshold [0-9]+\\)\n(.|\n)*grey.pgm -> .*grey_bin.pgm \\(triangle",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 3, false, GlobalLevelMethod::eTriangle}},
+      {"grey_bin.pgm", "grey.pgm", {0, false, 3, false, GlobalLevelMethod::eTriangle}}}},
+    {"MinimumLevelWithoutOpening",
+     {"--output-dir", "OUT", "--threshold", "minimum", "--open", "0", "-v", "IN/scene.bmp"},
+     0,
+     "\\(minimum threshold [0-9]+\\)",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 0, false, GlobalLevelMethod::eMinimum}}}},
+    {"SauvolaWithItsParameters",
+     {"--output-dir", "OUT", "--local", "sauvola", "--window", "15", "--k", "0.3", "--r", "100", "-v", "IN/scene.bmp"},
+     0,
+     "scene.bmp -> .*scene_bin.pgm \\(Sauvola, window 15, k 0.3, R 100\\)",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 3, false, {}, kSauvola15}}}},
+    {"LocalDefaultsWithoutOpening",
+     {"--output-dir", "OUT", "--local", "niblack", "--open", "0", "-v", "IN/colour.ppm"},
+     0,
+     "\\(Niblack, window 25, k -0.2\\)",
+     {{"colour_bin.pgm", "colour.ppm", {0, false, 0, false, {}, kNiblackDefaults}}}},
+    {"PhansalkarParameters",
+     {"--jobs", "1", "--output-dir", "OUT", "--local", "phansalkar", "--p", "3", "--q", "8.5", "--window", "9", "-v",
+      "IN/grey.pgm"},
+     0,
+     "\\(Phansalkar, window 9, k 0.25, R 0.5, p 3, q 8.5\\)",
+     {{"grey_bin.pgm", "grey.pgm", {0, false, 3, false, {}, kPhansalkar9}}}},
+    {"GaussianC",
+     {"--output-dir", "OUT", "--local", "gaussian", "--window", "11", "--c", "4", "-v", "IN/scene.bmp"},
+     0,
+     "\\(Gaussian-C, window 11, C 4\\)",
+     {{"scene_bin.pgm", "scene.bmp", {0, false, 3, false, {}, kGaussian11}}}},
     {"PngAndJpegInputs",
      {"--output-dir", "OUT", "IN/scene.png", "IN/scene-grey.png", "IN/scene-16bit.png", "IN/scene-palette.png",
       "IN/scene-alpha.png", "IN/scene-interlaced.png", "IN/scene-jpeg.jpg", "IN/scene-grey-jpeg.jpg"},
@@ -312,24 +370,29 @@ const CommandCase kCases[] = {
     {"ThresholdTooHigh",
      {"--threshold", "256", "--output-dir", "OUT", "IN/scene.bmp"},
      2,
-     "^kivo-binarize: --threshold: expected a number from 0 to 255 or otsu, not '256'\n",
+     "^kivo-binarize: --threshold: expected a number from 0 to 255 or otsu, triangle, isodata, li, yen, mean or "
+     "minimum, not '256'\n",
      {}},
     {"ThresholdNotANumber", {"--threshold", "3x", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--threshold: .*'3x'", {}},
     {"ThresholdNegative", {"--threshold=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--threshold: .*'-1'", {}},
-    {"MaskTooLarge", {"--open", "11", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: Value 11 not in range", {}},
-    {"MaskNegative", {"--open=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: Value -1 not in range", {}},
+    {"MaskTooLarge",
+     {"--open", "11", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--open: expected a whole number from 0 to 10, not '11'",
+     {}},
+    {"MaskNegative", {"--open=-1", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: .*'-1'", {}},
     {"CloseTooLarge",
      {"--close", "100", "--output-dir", "OUT", "IN/scene.bmp"},
      2,
-     "--close: Value 100 not in range",
+     "--close: expected a whole number from 0 to 99, not '100'",
      {}},
-    {"DespeckleNegative",
-     {"--despeckle=-2", "--output-dir", "OUT", "IN/scene.bmp"},
-     2,
-     "--despeckle: Value -2 not in range",
-     {}},
+    {"DespeckleNegative", {"--despeckle=-2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--despeckle: .*'-2'", {}},
     {"UnknownFormat", {"--format", "gif", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--format: .*gif", {}},
-    {"NoJobs", {"--jobs", "0", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--jobs: Value 0 not in range", {}},
+    {"NoJobs",
+     {"--jobs", "0", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--jobs: expected a whole number from 1 to 1024, not '0'",
+     {}},
     {"ShardZero", {"--shard", "0/3", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--shard: expected K/N", {}},
     {"ShardAboveCount", {"--shard", "4/3", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--shard: .*'4/3'", {}},
     {"ShardWithoutSlash", {"--shard", "2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--shard: .*'2'", {}},
@@ -351,28 +414,126 @@ const CommandCase kCases[] = {
      "-o: the ending of .*a.pgm does not match --format bmp",
      {}},
     {"NoInputs", {"--output-dir", "OUT"}, 2, "no input files", {}},
+    {"LocalAndThreshold", {"--local", "sauvola", "--threshold", "otsu", "IN/scene.bmp"}, 2, "excludes", {}},
+    {"ParameterWithoutLocal", {"--k", "0.2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--k needs --local", {}},
+    {"ParameterOfAnotherMethod",
+     {"--local", "bradley", "--k", "0.2", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--k does not apply to --local bradley",
+     {}},
+    {"EvenWindow",
+     {"--local", "mean", "--window", "8", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--window: .*odd",
+     {}},
+    {"TooManyDecimals",
+     {"--local", "nick", "--k", "0.1234567", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--k: expected a decimal number with at most six decimals, not '0.1234567'",
+     {}},
     {"UnknownOption", {"--colour", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--colour", {}},
     {"MissingList",
      {"--list", "IN/nothing.txt", "--output-dir", "OUT"},
      2,
      "--list: cannot read .*nothing.txt: No such file or directory",
      {}},
+    // Numbers are whole decimal numbers, nothing around them.
+    {"OpenInHexadecimal", {"--open", "0x3", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: .*'0x3'", {}},
+    {"OpenWithASpace", {"--open", " 3", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--open: .*' 3'", {}},
+    {"ThresholdWithASpace",
+     {"--threshold", " 39", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--threshold: .*' 39'",
+     {}},
+    {"ThresholdWithAPlus",
+     {"--threshold", "+39", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--threshold: .*'\\+39'",
+     {}},
+    {"JobsInHexadecimal", {"--jobs", "0x2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--jobs: .*'0x2'", {}},
+    {"PageInHexadecimal", {"--page", "0x2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--page: .*'0x2'", {}},
+    {"MaxPixelsWithASpace",
+     {"--max-pixels", "1000 ", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--max-pixels: expected a whole number from 1 to 1099511627776, not '1000 '",
+     {}},
+    {"EmptyOutputName", {"-o", "", "IN/scene.bmp"}, 2, "--output: empty file name", {}},
+    {"EmptyOutputFolder", {"--output-dir", "", "IN/scene.bmp"}, 2, "--output-dir: empty folder name", {}},
+    {"SuffixWithASlash", {"--suffix", "/../x", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--suffix: .*separator", {}},
+    {"SuffixWithABackslash",
+     {"--suffix", "a\\b", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--suffix: .*separator",
+     {}},
+    {"FormatInCapitals",
+     {"--format", "PPM", "--output-dir", "OUT", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"scene_bin.ppm", "scene.bmp", kDemo}}},
+    {"FormatAndEndingInAnyCase",
+     {"--format", "Pgm", "-o", "OUT/result.PGM", "IN/scene.bmp"},
+     0,
+     kSummaryOfOne,
+     {{"result.PGM", "scene.bmp", kDemo}}},
+    {"FormatInCapitalsAgainstEnding",
+     {"--format", "PGM", "-o", "OUT/a.bmp", "IN/scene.bmp"},
+     2,
+     "-o: the ending of .*a.bmp does not match --format (PGM|pgm)",
+     {}},
+    // Outputs are resolved before any file is read: a clash is a usage error
+    // whatever --force, --skip-existing and --jobs say.
+    {"TwoInputsOneOutputWithForce",
+     {"--force", "--jobs", "4", "--output-dir", "OUT", "IN/scene.bmp", "IN/grey.pgm", "IN/scene.png"},
+     2,
+     "^kivo-binarize: inputs that would write the same output, nothing processed:\n"
+     "  .*/scene.bmp and .*/scene.png -> .*/scene_bin.pgm\n",
+     {},
+     {},
+     "",
+     true},
+    {"TwoInputsOneOutputSkippingExisting",
+     {"--skip-existing", "--output-dir", "OUT", "IN/scene.bmp", "IN/scene.png"},
+     2,
+     "scene.bmp and .*/scene.png -> .*/scene_bin.pgm\n",
+     {},
+     {},
+     "",
+     true},
+    {"TwoInputsOneOutputNeitherOption",
+     {"--jobs", "1", "--output-dir", "OUT", "IN/scene.bmp", "IN/elsewhere/scene.pgm"},
+     2,
+     "scene.bmp and .*/elsewhere/scene.pgm -> .*/scene_bin.pgm\n",
+     {}},
+    {"InputListedTwice",
+     {"--output-dir", "OUT", "IN/scene.bmp", "IN/grey.pgm", "IN/./scene.bmp"},
+     2,
+     "  .*/scene.bmp is listed 2 times\n",
+     {}},
+    {"InputListedTwiceAcrossShards",
+     {"--shard", "1/2", "--output-dir", "OUT", "--list", "-"},
+     2,
+     "grey.pgm is listed 2 times\n",
+     {},
+     {},
+     "IN/grey.pgm\nIN/grey.pgm\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, CommandLine, ::testing::ValuesIn(kCases), kivotest::CaseName());
 
+// Standard output carries them alone, the plug-in's line going to standard
+// error.
 TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
-  const CommandResult help = RunCommand(kCommandAlone, {"--help"});
+  const CommandResult help = RunCommand(kCommandWithPlugin, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
-  for (const char *option : {"--output-dir", "--suffix",     "--format",        "--threshold",
-                             "--open",       "--close",      "--despeckle",     "--weighted-grey",
-                             "--list",       "--jobs",       "--shard",         "--skip-existing",
-                             "--force",      "--quiet",      "--verbose",       "--page",
-                             "--strict",     "--max-pixels", "--memory-budget", "png1",
-                             "pbm",          "tiff"}) {
+  for (const char *option : {"--output-dir", "--suffix",        "--format",        "--threshold",    "--open",
+                             "--close",      "--despeckle",     "--weighted-grey", "--list",         "--jobs",
+                             "--shard",      "--skip-existing", "--force",         "--quiet",        "--verbose",
+                             "--page",       "--strict",        "--max-pixels",    "png1",           "pbm",
+                             "tiff",         "--memory",        "--invert",        "--memory-budget"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
-  const CommandResult version = RunCommand(kCommandAlone, {"--version"});
+  EXPECT_EQ(help.out.find("info:"), std::string::npos) << help.out;
+  const CommandResult version = RunCommand(kCommandWithPlugin, {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "kivo-binarize " KIVO_VERSION "\n");
 }

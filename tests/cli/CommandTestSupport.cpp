@@ -16,8 +16,18 @@ Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings) {
   // Mask sizes below 2 make the morphology print its refusal; not checked here.
   testing::internal::CaptureStdout();
   ImageProcessor::ConvertImage(frame, result, !settings.weighted);
-  const int threshold = settings.otsu ? ImageProcessor::OtsuThreshold(result) : settings.threshold;
-  ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(threshold));
+  if (settings.local) {
+    ImageProcessor::LocalThreshold(result, result, *settings.local);
+  } else {
+    const int threshold = settings.otsu        ? ImageProcessor::OtsuThreshold(result)
+                          : settings.automatic ? ImageProcessor::AutomaticLevel(result, *settings.automatic)
+                                               : settings.threshold;
+    if (threshold >= 256) {
+      ImageProcessor::ClearImage(result);
+    } else {
+      ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(threshold));
+    }
+  }
   ImageProcessor::Erode(result, eroded, settings.open);
   ImageProcessor::Dilate(eroded, result, settings.open);
   if (settings.close != 0) ImageProcessor::Close(result, result, settings.close);

@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kivo/image/RasterImage.h"
+#include "kivo/processing/AutomaticLevels.h"
+#include "kivo/processing/LocalThresholds.h"
 #include "tests/cli/CommandRunner.h"
 #include "tests/image/ImageFileTestSupport.h"
 
@@ -25,12 +28,17 @@ struct DemoSettings {
   bool otsu = false;
   int open = 3;
   bool weighted = false;
+  // In place of threshold and otsu: another automatic level, or a local
+  // threshold.
+  std::optional<GlobalLevelMethod> automatic = {};
+  std::optional<LocalThresholdParameters> local = {};
   int close = 0;
   int despeckle = 0;
 };
 
 // What the demo shows for frame: grey, threshold in place, erosion then
 // dilation, exactly as the demo calls them (mask sizes 0 and 1 included);
+// with an automatic level or a local threshold in place of the threshold;
 // then the closing and the despeckling when the settings name them.
 Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings);
 

@@ -23,17 +23,17 @@ wait_for_text() {
   done
   fail "control $1 never read '$2'; last readout:"$'\n'"$state"
 }
-# Photographs the image window and compares it byte for byte with $1.
-expect_picture() {
-  local expected=$1 name=$2 state geometry
-  sleep 0.5  # let a few more frames reach the screen
+# Photographs the screen into $artefacts/$1.png, the image window into $work/shown.png.
+photograph() {
+  local state geometry
   state=$(read_window)
   geometry=$(awk '$1 == "child" && $3 == "ImageWindow" { printf "%sx%s+%s+%s", $6, $7, $4, $5 }' <<<"$state")
   [ -n "$geometry" ] || fail "no image window in:"$'\n'"$state"
-  import -window root "$artefacts/$name.png"
-  convert "$artefacts/$name.png" -crop "$geometry" +repage "$work/shown.png"
-  compare_picture "$work/shown.png" "$expected" "$artefacts/$name.png"
+  import -window root "$artefacts/$1.png"
+  convert "$artefacts/$1.png" -crop "$geometry" +repage "$work/shown.png"
 }
+# Waits until the image window shows the picture $1, byte for byte.
+expect_picture() { compare_picture photograph "$1" "$2"; }
 expected_result() { wine "$tools_dir/ExpectedFrame.exe" "$scene" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
 
 # Control identifiers follow the widget list; the image window, the first
@@ -93,9 +93,7 @@ expected_result "$moved"
 expect_picture "$work/expected-$moved.pgm" "result-threshold-$moved"
 
 echo "== closing with the keyboard"
-xdotool windowfocus "$window"
-xdotool key alt+F4
-expect_exit_status_zero
+close_demo_with bash -c 'xdotool windowfocus "$1" && xdotool key alt+F4' focus "$window"
 
 # The plug-in installed beside the demo was found, with every entry.
 printed=$(tr -d '\r' <"$work/stdout.txt")

@@ -30,21 +30,26 @@ label_text() {
   cut "$work/labels.png" "$rectangle" "$work/label.ppm"
   "$tools_dir/LabelReader" "$work/label.ppm" "$@" 2>/dev/null || true
 }
-wait_for_label() {
-  for _ in $(seq 30); do
-    [ "$(label_text "$1" "$2")" = "$2" ] && return 0
+# Waits, 20 s at most, until the label at rectangle "$1" shows one of the
+# texts "$2"... and prints which.
+wait_for_label_text() {
+  local rectangle=$1 shown
+  shift
+  for _ in $(seq 100); do
+    shown=$(label_text "$rectangle" "$@")
+    [ -n "$shown" ] && echo "$shown" && return 0
     sleep 0.2
   done
-  fail "the label at $1 never read '$2'"
+  return 1
 }
-# Photographs the image window and compares it byte for byte with $1.
-expect_picture() {
-  local expected=$1 name=$2
-  sleep 0.5  # let a few more frames reach the screen
-  shoot "$name"
-  cut "$artefacts/$name.png" "$image_window" "$work/shown.png"
-  compare_picture "$work/shown.png" "$expected" "$artefacts/$name.png"
+wait_for_label() { wait_for_label_text "$1" "$2" >/dev/null || fail "the label at $1 never read '$2'"; }
+# Photographs the screen into $artefacts/$1.png, the image window into $work/shown.png.
+photograph() {
+  shoot "$1"
+  cut "$artefacts/$1.png" "$image_window" "$work/shown.png"
 }
+# Waits until the image window shows the picture $1, byte for byte.
+expect_picture() { compare_picture photograph "$1" "$2"; }
 expected_result() { "$tools_dir/ExpectedFrame" "$scene" result "$1" 3 "$work/expected-$1.pgm" >/dev/null; }
 click() {
   local x y w h
@@ -112,19 +117,23 @@ x=$((client_x + tx + 12 + 39 * (tw - 24) / 255)) y=$((client_y + ty + th / 2 - 2
 xdotool mousemove $x $y mousedown 1
 for step in $(seq 1 8); do xdotool mousemove $((x + 4 * step)) $y; sleep 0.05; done
 xdotool mouseup 1
-sleep 0.5
 candidates=()
 for n in $(seq 40 255); do candidates+=("Threshold = $n"); done
-moved=$(label_text "$threshold_label" "${candidates[@]}")
-[ -n "$moved" ] || fail "the drag did not move the threshold above 39"
+moved=$(wait_for_label_text "$threshold_label" "${candidates[@]}") || fail "the drag did not move the threshold above 39"
+# The label follows the last motions of the drag as the demo takes them.
+for _ in $(seq 40); do
+  sleep 0.5
+  now=$(wait_for_label_text "$threshold_label" "${candidates[@]}") || fail "the threshold label went back to 39 or below"
+  [ "$now" = "$moved" ] && break
+  moved=$now
+done
 moved=${moved#Threshold = }
 echo "ok: the label reads Threshold = $moved"
 expected_result "$moved"
 expect_picture "$work/expected-$moved.pgm" "result-threshold-$moved"
 
 echo "== closing through the window manager"
-xdotool windowactivate --sync "$window" key alt+F4
-expect_exit_status_zero
+close_demo_with xdotool windowactivate --sync "$window" key alt+F4
 
 # The plug-in installed beside the demo was found, with every entry, and
 # the window system printed nothing.

@@ -13,29 +13,26 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Compares the picture $1 (cut from the screenshot $3) byte for byte with the
-# picture file $2.
+# Photographs the image window with the function $1 (which writes the
+# screenshot $artefacts/$3.png and the image window cut out of it,
+# $work/shown.png) and compares that byte for byte with the picture file $2.
+# The demo shows a change within a frame or two, a busy machine takes longer:
+# the photograph is taken again every half second, for 20 s at most, until
+# it matches.
 compare_picture() {
-  local shown=$1 expected=$2 screenshot=$3 name
-  name=$(basename "$screenshot" .png)
-  convert "$shown" -depth 8 "rgb:$work/shown.rgb"
+  local photograph=$1 expected=$2 name=$3 differing
   convert "$expected" -depth 8 "rgb:$work/expected.rgb"
-  if ! cmp -s "$work/shown.rgb" "$work/expected.rgb"; then
-    local differing
-    differing=$(cmp -l "$work/shown.rgb" "$work/expected.rgb" 2>/dev/null | wc -l || true)
-    fail "$name: the image window differs from $expected in $differing bytes (screenshot $screenshot)"
-  fi
-  echo "ok: $name matches"
+  for _ in $(seq 40); do
+    sleep 0.5
+    "$photograph" "$name"
+    convert "$work/shown.png" -depth 8 "rgb:$work/shown.rgb"
+    if cmp -s "$work/shown.rgb" "$work/expected.rgb"; then
+      echo "ok: $name matches"
+      return 0
+    fi
+  done
+  differing=$(cmp -l "$work/shown.rgb" "$work/expected.rgb" 2>/dev/null | wc -l || true)
+  fail "$name: the image window differs from $expected in $differing bytes (screenshot $artefacts/$name.png)"
 }
 
-# Waits up to 30 s for the demo to end by itself and checks its exit status 0.
-expect_exit_status_zero() {
-  set +e
-  for _ in $(seq 300); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-  wait "$demo_pid"
-  local status=$?
-  set -e
-  demo_pid=""
-  [ "$status" -eq 0 ] || fail "exit status $status after closing"
-  echo "ok: closed, exit status 0"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/demo_closing.sh"

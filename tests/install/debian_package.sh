@@ -63,6 +63,28 @@ if [ -e "$programs/BinarizeDemo" ]; then
 fi
 echo "ok: files in place, every library they need is found"
 
+echo "== what Debian users expect beside the programs"
+for package in kivo kivo-dev; do
+  for file in copyright changelog.gz; do
+    [ -f "$root/usr/share/doc/$package/$file" ] || fail "$package has no /usr/share/doc/$package/$file"
+  done
+done
+for program in "$root/usr/$bin_dir"/*; do
+  page=$(basename "$program")
+  [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
+done
+completion=$root/usr/share/bash-completion/completions/kivo-binarize
+[ -f "$completion" ] || fail "no bash completion for kivo-binarize"
+# shellcheck disable=SC1090
+words=$(bash -c 'source "$1"; COMP_WORDS=(kivo-binarize --form); COMP_CWORD=1; _kivo_binarize; echo "${COMPREPLY[*]}"' _ \
+  "$completion")
+[ "$words" = "--format" ] || fail "the completion offers '$words' for --form"
+while read -r elf; do
+  ! readelf -S "$elf" | grep -q '\.comment' || fail "$elf keeps its .comment section"
+  readelf -d "$elf" | grep -q 'BIND_NOW' || fail "$elf is not linked with -z now"
+done < <(find "$programs" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print)
+echo "ok: copyright, changelog, manual pages, completion; programs stripped of .comment, bound now"
+
 echo "== a program built from the development package, with the packaged plug-in beside it"
 "$here/consume_with_pkg_config.sh" "$root/usr/$pkgconfig_dir" "$work/consumer" "$programs/tool_scene.bmp" "$cxx"
 cp "$programs/libKivoPerformanceLib.so" "$work/consumer/"

@@ -11,6 +11,7 @@ demo_pid=""
 cleanup() { [ -n "$demo_pid" ] && kill "$demo_pid" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../e2e/demo_closing.sh"
 
 rm -rf "$work"
 mkdir -p "$work/unpacked"
@@ -34,15 +35,7 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | hea
 [ -n "$window" ] || fail "the demo's window did not appear"
 echo "ok: the window is shown"
 sleep 1  # a few frames
-xdotool windowfocus "$window"
-xdotool key alt+F4
-set +e
-for _ in $(seq 300); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$demo_pid"
-status=$?
-set -e
-demo_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status after closing"
+close_demo_with bash -c 'xdotool windowfocus "$1" && xdotool key alt+F4' focus "$window"
 printed=$(tr -d '\r' <"$work/stdout.txt")
 [ "$printed" = "info: loaded Kivo performance library" ] || fail "the demo printed: '$printed'"
-echo "ok: closed with exit status 0, the plug-in beside it was loaded"
+echo "ok: the plug-in beside it was loaded"

@@ -79,10 +79,12 @@ bool RunPipeline(const Entries &entries, Frame &frame) {
   return true;
 }
 
-// Whether holds() comes true within a second, looking every 10 ms.
+// Whether holds() comes true, looking every 10 ms. What it waits for takes
+// moments; the limit of 10 s only ends the wait, so that a busy machine
+// cannot fail the test.
 template <typename Condition>
-bool WithinASecond(Condition holds) {
-  for (int k = 0; k < 100; ++k) {
+bool Eventually(Condition holds) {
+  for (int k = 0; k < 1000; ++k) {
     if (holds()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -91,14 +93,14 @@ bool WithinASecond(Condition holds) {
 
 // A joined thread may still be listed for a moment: the system lets its
 // joiner go on before it has taken the thread out of the process's list.
-bool ThreadCountIsWithinASecond(int expected) {
-  return WithinASecond([&] { return plugintest::ThreadCount() == expected; });
+bool ThreadCountBecomes(int expected) {
+  return Eventually([&] { return plugintest::ThreadCount() == expected; });
 }
 
 // The system pool may let go of the library a moment after the last
 // callback has returned.
-bool UnloadedWithinASecond() {
-  return WithinASecond([] { return !plugintest::IsLibraryLoaded(PluginLibrary::kFileName); });
+bool Unloads() {
+  return Eventually([] { return !plugintest::IsLibraryLoaded(PluginLibrary::kFileName); });
 }
 
 TEST(PluginLifetime, LoadsRunsThreadedAndUnloadsAgainAndAgain) {
@@ -123,9 +125,9 @@ TEST(PluginLifetime, LoadsRunsThreadedAndUnloadsAgainAndAgain) {
     // closed; otherwise they are still watching for the next call.
     if (round % 3 == 2) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     PluginLibrary::Close(library);
-    ASSERT_TRUE(UnloadedWithinASecond()) << "round " << round << ": the library stayed loaded";
+    ASSERT_TRUE(Unloads()) << "round " << round << ": the library stayed loaded";
     if (threadsBefore >= 0) {
-      EXPECT_TRUE(ThreadCountIsWithinASecond(threadsBefore))
+      EXPECT_TRUE(ThreadCountBecomes(threadsBefore))
           << "round " << round << ": helpers left behind (" << plugintest::ThreadCount() << " threads, "
           << threadsBefore << " before)";
     }

@@ -1,8 +1,10 @@
-// Otsu's level against OpenCV's THRESH_OTSU on the same grey images. OpenCV
-// sets pixels above its level, ThresholdBinarize those at or above its own:
-// the binary images must be equal byte for byte, and where OpenCV's level
-// holds pixels of its own (so that it is not one of several levels between
-// the same two grey values) the toolkit's level is one above it.
+// Otsu's and the triangle level against OpenCV's THRESH_OTSU and
+// THRESH_TRIANGLE on the same grey images. OpenCV sets pixels above its
+// level, ThresholdBinarize those at or above its own: the binary images must
+// be equal byte for byte. Where OpenCV's Otsu level holds pixels of its own
+// (so that it is not one of several levels between the same two grey values)
+// the toolkit's level is one above it; the triangle level is always one above
+// OpenCV's, 256 (no pixel set, the image cleared) for OpenCV's 255 and 256.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,26 @@
 #include <random>
 #include <string>
 
+#include "kivo/processing/AutomaticLevels.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace {
+
+void ExpectTriangleAsOpenCv(const CRasterImage &grey, const cv::Mat &source, const std::string &what) {
+  cv::Mat expected;
+  const int cvLevel =
+      static_cast<int>(cv::threshold(source, expected, 0, 255, cv::THRESH_BINARY | cv::THRESH_TRIANGLE));
+  const int level = ImageProcessor::AutomaticLevel(grey, GlobalLevelMethod::eTriangle);
+  EXPECT_EQ(level, std::min(cvLevel + 1, 256)) << what;
+  CRasterImage binary(grey.width, grey.height, eGray8);
+  if (level >= 256) {
+    ImageProcessor::ClearImage(binary);
+  } else {
+    ImageProcessor::ThresholdBinarize(grey, binary, static_cast<unsigned char>(level));
+  }
+  const cv::Mat actual(grey.height, grey.width, CV_8UC1, binary.pixels);
+  EXPECT_EQ(cv::countNonZero(actual != expected), 0) << what << ": triangle level " << level << ", OpenCV " << cvLevel;
+}
 
 void ExpectSameAsOpenCv(const CRasterImage &grey, const std::string &what) {
   const cv::Mat source(grey.height, grey.width, CV_8UC1, grey.pixels);
@@ -30,6 +49,7 @@ void ExpectSameAsOpenCv(const CRasterImage &grey, const std::string &what) {
   if (cv::countNonZero(source == cvLevel) > 0) {
     EXPECT_EQ(level, cvLevel + 1) << what;
   }
+  ExpectTriangleAsOpenCv(grey, source, what);
 }
 
 TEST(OtsuAgainstOpenCv, Scene) {
@@ -40,6 +60,14 @@ TEST(OtsuAgainstOpenCv, Scene) {
     ImageProcessor::ConvertImage(scene, grey, quarterWeight);
     ExpectSameAsOpenCv(grey, quarterWeight ? "scene, quarter-weight grey" : "scene, weighted grey");
   }
+}
+
+TEST(OtsuAgainstOpenCv, PhotographedPage) {
+  CRasterImage page;
+  ASSERT_TRUE(page.LoadFromFile(KIVO_TEST_DATA_DIR "/page/2JohnC1V3.ppm"));
+  CRasterImage grey(page.width, page.height, eGray8);
+  ImageProcessor::ConvertImage(page, grey, false);
+  ExpectSameAsOpenCv(grey, "page");
 }
 
 TEST(OtsuAgainstOpenCv, RandomAndBimodalImages) {
@@ -76,7 +104,7 @@ TEST(OtsuAgainstOpenCv, RandomAndBimodalImages) {
 }
 
 TEST(OtsuAgainstOpenCv, UniformImages) {
-  for (const int value : {0, 1, 128, 255}) {
+  for (const int value : {0, 1, 128, 254, 255}) {
     CRasterImage grey(31, 7, eGray8);
     std::fill(grey.pixels, grey.pixels + 31 * 7, static_cast<std::uint8_t>(value));
     ExpectSameAsOpenCv(grey, "uniform " + std::to_string(value));

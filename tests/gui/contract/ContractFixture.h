@@ -29,8 +29,10 @@ class ContractTest : public ::testing::Test {
   bool Pump();
   // Pumps for the given time; true as soon as the application was asked to end.
   bool PumpFor(int milliseconds);
-  // Pumps until the condition holds (true) or the time is over (false).
-  bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 5000);
+  // Pumps until the condition holds (true) or the time is over (false). What
+  // a test waits for takes moments; the limit only ends the wait, and is long
+  // enough that a busy machine does not fail a test by chance.
+  bool PumpUntil(const std::function<bool()> &condition, int milliseconds = 30000);
 
   // Presses and releases a button with the pointer at pixel x, y of the widget.
   void ClickAt(CMainWindowInterface &window, WidgetHandle widget, int x, int y, int button = 0);

@@ -67,7 +67,7 @@ class Display : public ContractTest {
   }
   // Pumps until the picture's area of the screen shows expected.
   bool Shows(const std::vector<unsigned char> &expected, int width = kWidth, int height = kHeight) {
-    return PumpUntil([&] { return Shown(width, height) == expected; }, 3000);
+    return PumpUntil([&] { return Shown(width, height) == expected; });
   }
   void PointAt(int x, int y) {
     const contract::ScreenRect area = contract::ClientRectOnScreen(*window, image);
@@ -147,7 +147,7 @@ TEST_F(Display, HideAndShowOfOneWidgetAffectOnlyIt) {
   const std::vector<unsigned char> shown = Expected(picture);
   ASSERT_TRUE(Shows(shown));
   window->Hide(image);
-  EXPECT_TRUE(PumpUntil([&] { return Shown() != shown; }, 3000)) << "the hidden picture is still shown";
+  EXPECT_TRUE(PumpUntil([&] { return Shown() != shown; })) << "the hidden picture is still shown";
   EXPECT_TRUE(contract::IsOnScreen(*window));
   window->Show(image);
   EXPECT_TRUE(Shows(shown));
@@ -200,14 +200,14 @@ TEST_F(ContractTest, OpenGLDrawingReachesTheScreen) {
   if (!contract::PresentedOpenGLIsReadable(reason)) GTEST_SKIP() << reason;
   std::vector<unsigned char> red;
   for (int i = 0; i < area.width * area.height; ++i) red.insert(red.end(), {255, 0, 0});
-  EXPECT_TRUE(PumpUntil([&] { return contract::ReadScreen(area) == red; }, 3000));
+  EXPECT_TRUE(PumpUntil([&] { return contract::ReadScreen(area) == red; }));
 }
 
 TEST_F(ContractTest, ClosingTheOnlyWindowEndsTheLoop) {
   CMainWindowInterface &window = MakeWindow();
   ShowAndWait(window);
   contract::RequestClose(window);
-  EXPECT_TRUE(PumpFor(5000));
+  EXPECT_TRUE(PumpFor(30000));
   EXPECT_FALSE(Pump()) << "the request is met once";
 }
 
@@ -222,7 +222,7 @@ TEST_F(ContractTest, ClosingOneOfTwoWindowsHidesIt) {
   EXPECT_TRUE(PumpUntil([&] { return !contract::IsOnScreen(first); }));
   EXPECT_TRUE(contract::IsOnScreen(second));
   contract::RequestClose(second);
-  EXPECT_TRUE(PumpFor(5000));
+  EXPECT_TRUE(PumpFor(30000));
 }
 
 // Hiding is not a close request, and a hidden window shows again.

@@ -47,10 +47,9 @@ class Input : public ContractTest {
   }
 
   // Pumps until the recorder has seen the event.
-  bool Saw(const std::string &event, int milliseconds = 5000) {
+  bool Saw(const std::string &event) {
     return PumpUntil(
-        [&] { return std::find(events.Seen().begin(), events.Seen().end(), event) != events.Seen().end(); },
-        milliseconds);
+        [&] { return std::find(events.Seen().begin(), events.Seen().end(), event) != events.Seen().end(); });
   }
   void PointAt(WidgetHandle widget, int x, int y) {
     const contract::ScreenRect area = contract::ClientRectOnScreen(*window, widget);

@@ -1,0 +1,209 @@
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "kivo/processing/GaussianMean.h"
+#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/LocalRules.h"
+#include "kivo/processing/LocalThresholds.h"
+#include "kivo/processing/WindowExtremes.h"
+#include "kivo/processing/WindowSums.h"
+
+namespace {
+
+constexpr const char *kOperation = "ImageProcessor::LocalThreshold";
+constexpr int kLargestWindow = 1023;
+constexpr std::int32_t kLargestRationalPart = 1000000;
+
+bool RationalAccepted(CRational value) {
+  return value.denominator > 0 && value.denominator <= kLargestRationalPart &&
+         value.numerator >= -kLargestRationalPart && value.numerator <= kLargestRationalPart;
+}
+
+bool ParametersAccepted(const LocalThresholdParameters &p) {
+  return p.window >= 1 && p.window <= kLargestWindow && p.window % 2 == 1 && RationalAccepted(p.k) &&
+         RationalAccepted(p.r) && p.r.numerator > 0 && RationalAccepted(p.c) && RationalAccepted(p.t) &&
+         p.phansalkarR > 0;
+}
+
+// Whether the doubles settle a pixel: not where their two sides lie closer
+// than 1e-9 of their size (each side carries only a few roundings of
+// 2^-53). A zero right side is exact, and the sign of the left one then
+// decides. Both tests are always made: no branch, for the vectoriser.
+inline bool Settled(double left, double right) {
+  return (right == 0) | (std::fabs(left - right) > 1e-9 * (std::fabs(left) + std::fabs(right)));
+}
+
+// nQ - S^2 is exact in doubles while nQ stays below 2^53: windows up to
+// this side (n^2 255^2 < 2^53); beyond it, in 64-bit integers.
+constexpr int kLargestDoubleSpreadWindow = 609;
+
+std::int64_t IntegerOf(double value) { return static_cast<std::int64_t>(value); }
+
+// The verdicts of a row's first pass, in doubles so that the loop stays
+// in one width for the vectoriser: 1 for set, plus 2 where unsettled.
+constexpr double kSet = 1, kUnsettled = 2;
+
+// Writes the row from the verdicts, deciding the unsettled pixels exactly.
+template <class Rule>
+void SettleRow(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out,
+               const double *verdicts) {
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  for (int x = 0; x < width; ++x) {
+    const int verdict = static_cast<int>(verdicts[x]);
+    out[x] = (verdict & 1) != 0 ? 255 : 0;
+    if ((verdict & 2) != 0) out[x] = rule.Exact(in[x], IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x])) ? 255 : 0;
+  }
+}
+
+// A row of a rule with a root: by the doubles, then exactly where they
+// cannot settle it. The first loop has no branches, for the vectoriser.
+template <class Rule, bool kSpreadInDoubles>
+void DecideRowBy(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out,
+                 std::vector<double> &verdictRow) {
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  double *verdicts = verdictRow.data();
+  for (int x = 0; x < width; ++x) {
+    const double spread = kSpreadInDoubles
+                              ? n[x] * q[x] - s[x] * s[x]
+                              : static_cast<double>(SpreadOf(IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x])));
+    double left, right;
+    rule.Sides(in[x], n[x], s[x], q[x], spread, left, right);
+    verdicts[x] = (left - right > 0 ? kSet : 0) + (Settled(left, right) ? 0 : kUnsettled);
+  }
+  SettleRow(rule, in, sums, width, out, verdicts);
+}
+
+template <class Rule>
+void DecideRow(const Rule &rule, int window, const std::uint8_t *in, const CWindowSums &sums, int width,
+               std::uint8_t *out, std::vector<double> &verdicts) {
+  if (window <= kLargestDoubleSpreadWindow) {
+    DecideRowBy<Rule, true>(rule, in, sums, width, out, verdicts);
+  } else {
+    DecideRowBy<Rule, false>(rule, in, sums, width, out, verdicts);
+  }
+}
+
+// Wolf-Jolion's row: its sides come from 64-bit integers.
+void DecideRow(const CWolfRule &rule, int, const std::uint8_t *in, const CWindowSums &sums, int width,
+               std::uint8_t *out, std::vector<double> &verdicts) {
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  for (int x = 0; x < width; ++x) {
+    double left, right;
+    rule.Sides(in[x], IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x]), left, right);
+    verdicts[x] = (left - right > 0 ? kSet : 0) + (Settled(left, right) ? 0 : kUnsettled);
+  }
+  SettleRow(rule, in, sums, width, out, verdicts.data());
+}
+
+// A row of a rule that is exact as it stands.
+template <class Rule>
+void DecideExactRow(const Rule &rule, const std::uint8_t *in, const CWindowSums &sums, int width, std::uint8_t *out) {
+  const double *n = sums.Counts(), *s = sums.Sums(), *q = sums.Squares();
+  for (int x = 0; x < width; ++x)
+    out[x] = rule.Exact(in[x], IntegerOf(n[x]), IntegerOf(s[x]), IntegerOf(q[x])) ? 255 : 0;
+}
+
+// Mean-C's rounded mean by one multiplication (see CMeanRule).
+void DecideMeanRow(const CMeanRule &rule, const std::uint8_t *in, const CWindowSums &sums, int width,
+                   std::uint8_t *out) {
+  const double *n = sums.Counts(), *s = sums.Sums();
+  const double inverse = 1.0 / (2 * n[0]);
+  const int limit = static_cast<int>(-rule.offset);
+  for (int x = 0; x < width; ++x) {
+    // Truncation is the floor here: the quotient is positive.
+    const int mean = static_cast<int>((2 * s[x] + n[x]) * inverse);
+    out[x] = in[x] - mean > limit ? 255 : 0;
+  }
+}
+
+template <class Rule>
+void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, WindowBorder border, const Rule &rule) {
+  CWindowSums sums(input, radius, border);
+  std::vector<double> verdicts(static_cast<std::size_t>(input.width));
+  for (int y = 0; y < input.height; ++y) {
+    const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
+    sums.NextRow(y);
+    if constexpr (std::is_same_v<Rule, CMeanRule>) {
+      DecideMeanRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
+    } else if constexpr (std::is_same_v<Rule, CBradleyRule> || std::is_same_v<Rule, CPhansalkarRule>) {
+      DecideExactRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
+    } else {
+      DecideRow(rule, 2 * radius + 1, input.pixels + offset, sums, input.width, output.pixels + offset, verdicts);
+    }
+  }
+}
+
+// Wolf-Jolion's image-wide values: a first pass of the same sums. The widest
+// window is compared by D / n^2 in doubles, and exactly where they are close.
+CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
+  CWolfImageValues values;
+  const std::size_t count = static_cast<std::size_t>(input.width) * static_cast<std::size_t>(input.height);
+  values.minimum = 255;
+  for (std::size_t i = 0; i < count; ++i)
+    values.minimum = input.pixels[i] < values.minimum ? input.pixels[i] : values.minimum;
+  CWindowSums sums(input, radius, WindowBorder::eClipped);
+  double widest = 0;
+  for (int y = 0; y < input.height; ++y) {
+    sums.NextRow(y);
+    for (int x = 0; x < input.width; ++x) {
+      const std::int64_t n = IntegerOf(sums.Counts()[x]);
+      const std::int64_t spread = SpreadOf(n, IntegerOf(sums.Sums()[x]), IntegerOf(sums.Squares()[x]));
+      const double relative = static_cast<double>(spread) / (static_cast<double>(n) * static_cast<double>(n));
+      if (relative < widest * (1 - 1e-9)) continue;
+      // spread / n^2 > widestSpread / widestN^2, exactly.
+      if (UnsignedProductOf({values.widestSpread, n, n}) <
+          UnsignedProductOf({spread, values.widestN, values.widestN})) {
+        values.widestN = n;
+        values.widestSpread = spread;
+        widest = relative;
+      }
+    }
+  }
+  return values;
+}
+
+void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThresholdParameters &p) {
+  const int radius = p.window / 2;
+  switch (p.method) {
+    case LocalMethod::eMean:
+      return ApplyRule(input, output, radius, WindowBorder::eRepeated, CMeanRule{CeilingOf(p.c)});
+    case LocalMethod::eNiblack:
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNiblackRule{p.k});
+    case LocalMethod::eSauvola:
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CSauvolaRule{p.k, p.r});
+    case LocalMethod::eWolf:
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CWolfRule{p.k, WolfImageValues(input, radius)});
+    case LocalMethod::eNick:
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNickRule{p.k});
+    case LocalMethod::eBradley:
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CBradleyRule{p.t});
+    case LocalMethod::ePhansalkar:
+      return ApplyRule(input, output, radius, WindowBorder::eClipped,
+                       CPhansalkarRule{p.phansalkarK, p.phansalkarP, p.phansalkarQ, p.phansalkarR});
+    case LocalMethod::eBernsen:
+      return ApplyBernsen(input, output, radius, p.contrastLimit);
+    case LocalMethod::eGaussian:
+      return ApplyGaussianMean(input, output, p.window, CeilingOf(p.c));
+  }
+}
+
+}  // namespace
+
+void ImageProcessor::LocalThreshold(const CRasterImage &input, CRasterImage &output,
+                                    const LocalThresholdParameters &parameters) {
+  if (!GreyImagesMatch(input, output, kOperation)) return;
+  if (!ParametersValid(ParametersAccepted(parameters), kOperation)) return;
+  if (input.width == 0 || input.height == 0) return;
+  // The windows read rows that the output has not reached yet: in place, the
+  // work goes into a temporary image first.
+  if (input.pixels == output.pixels) {
+    CRasterImage result(input.width, input.height, eGray8);
+    ApplyMethod(input, result, parameters);
+    CopyImage(result, output);
+    return;
+  }
+  ApplyMethod(input, output, parameters);
+}
