@@ -47,18 +47,18 @@ struct ImageMetadata {
 struct ReadOptions {
   /// Largest width * height a file may claim; checked before any allocation.
   std::int64_t maxPixels = std::int64_t{1} << 30;
-  /// Above 0, a streamed read: the bytes a reader may hold at once. The
-  /// pixel limit then guards only pictures decoded whole before their first
-  /// row (interlaced PNG, progressive or multi-scan JPEG, TIFF pages that
-  /// libtiff converts whole), which must also fit in the budget, as must a
-  /// TIFF strip; a picture read row by row may have any number of pixels.
-  std::int64_t memoryBudget = 0;
   /// JPEG: refuse a file for any warning, also those that every peer ignores.
   bool strict = false;
   /// TIFF: the page to read, counted from 0.
   int page = 0;
   /// eAuto: the reader is chosen by the file's signature.
   CodecFormat format = CodecFormat::eAuto;
+  /// Above 0, a streamed read: the bytes a reader may hold at once. The
+  /// pixel limit then guards only pictures decoded whole before their first
+  /// row (interlaced PNG, progressive or multi-scan JPEG, TIFF pages that
+  /// libtiff converts whole), which must also fit in the budget, as must a
+  /// TIFF strip; a picture read row by row may have any number of pixels.
+  std::int64_t memoryBudget = 0;
 };
 
 /// The compression of a written TIFF; eDefault: G4 for 1-bit files, LZW

@@ -90,66 +90,116 @@ __m256i QuarterGrey(__m256i red, __m256i green, __m256i blue) {
   return _mm256_avg_epu8(green, FloorAverage(red, blue));
 }
 
-// (9797 R + 19235 G + 3736 B + 16384) >> 15 for pixels in 16-bit lanes: the
-// pairs (R, G) and (B, 1) are multiplied and added into 32-bit sums. Unpacks
-// and packs both work within 128-bit lanes, so the pixel order is kept.
-__m256i WeightedGrey16(__m256i red, __m256i green, __m256i blue) {
-  const __m256i redGreenWeights = _mm256_set1_epi32((19235 << 16) | 9797);
-  const __m256i blueRoundingWeights = _mm256_set1_epi32((16384 << 16) | 3736);
-  const __m256i one = _mm256_set1_epi16(1);
-  const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(red, green), redGreenWeights),
-                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(blue, one), blueRoundingWeights));
-  const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(red, green), redGreenWeights),
-                                        _mm256_madd_epi16(_mm256_unpackhi_epi16(blue, one), blueRoundingWeights));
-  return _mm256_packs_epi32(_mm256_srli_epi32(low, 15), _mm256_srli_epi32(high, 15));
+// (9797 R + 19235 G + 3736 B + 16384) >> 15 in 16-bit lanes: each weight is
+// 256 h + l with bytes h and l (3736 = 256 * 15 - 104, 16384 = 256 * 64),
+// so the sum is 256 H + L with H = 38 R + 75 G + 15 B + 64 and
+// L = 69 R + 35 G - 104 B, both within 16 bits and each one byte multiply-add
+// of the pairs (R, G) and (B, 1). The grey is the sum >> 15, the high byte of
+// the sum >> 7 = 2 H + (L >> 7), which is below 65536: exact in wrapping
+// 16-bit lanes, with no 32-bit products.
+__m256i WeightedGrey16(__m256i redGreen, __m256i blueOne) {
+  const __m256i redGreenHigh = _mm256_set1_epi16((75 << 8) | 38);
+  const __m256i redGreenLow = _mm256_set1_epi16((35 << 8) | 69);
+  const __m256i blueOneHigh = _mm256_set1_epi16((64 << 8) | 15);
+  const __m256i blueOneLow = _mm256_set1_epi16(256 - 104);
+  const __m256i high =
+      _mm256_add_epi16(_mm256_maddubs_epi16(redGreen, redGreenHigh), _mm256_maddubs_epi16(blueOne, blueOneHigh));
+  const __m256i low =
+      _mm256_add_epi16(_mm256_maddubs_epi16(redGreen, redGreenLow), _mm256_maddubs_epi16(blueOne, blueOneLow));
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(high, high), _mm256_srai_epi16(low, 7)), 8);
 }
 
+// Unpacks and packs both work within 128-bit lanes, so the pixel order is
+// kept.
 __m256i WeightedGrey(__m256i red, __m256i green, __m256i blue) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i low = WeightedGrey16(_mm256_unpacklo_epi8(red, zero), _mm256_unpacklo_epi8(green, zero),
-                                     _mm256_unpacklo_epi8(blue, zero));
-  const __m256i high = WeightedGrey16(_mm256_unpackhi_epi8(red, zero), _mm256_unpackhi_epi8(green, zero),
-                                      _mm256_unpackhi_epi8(blue, zero));
-  return _mm256_packus_epi16(low, high);
+  const __m256i one = _mm256_set1_epi8(1);
+  return _mm256_packus_epi16(WeightedGrey16(_mm256_unpacklo_epi8(red, green), _mm256_unpacklo_epi8(blue, one)),
+                             WeightedGrey16(_mm256_unpackhi_epi8(red, green), _mm256_unpackhi_epi8(blue, one)));
+}
+
+// What a kernel stores of each grey vector: the grey itself, or 255 where it
+// reaches the threshold.
+struct AsGrey {
+  __m256i operator()(__m256i grey) const { return grey; }
+};
+
+struct AtThreshold {
+  explicit AtThreshold(std::uint8_t threshold) : level(_mm256_set1_epi8(static_cast<char>(threshold))) {}
+  __m256i operator()(__m256i grey) const { return kivo::avx2::AtLeast(grey, level); }
+  __m256i level;
+};
+
+using GreyOf = __m256i (*)(__m256i red, __m256i green, __m256i blue);
+
+// The 32 pixels of a block are all loaded before the block's bytes are
+// stored, and those lie in front of every later block's colour bytes: the
+// output may start at the colour input's first byte. Returns the pixels
+// done; the rest is the scalar kernels'.
+template <GreyOf kGrey, class Finish>
+int FromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count, Finish finish) {
+  const Deinterleaver deinterleaver;
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const Channels c = deinterleaver.Split(rgb + 3 * i);
+    Store(output + i, finish(kGrey(c.red, c.green, c.blue)));
+  }
+  return i;
+}
+
+template <GreyOf kGrey, class Finish>
+int FromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue, std::uint8_t *output,
+               int count, Finish finish) {
+  int i = 0;
+  for (; i + 32 <= count; i += 32) Store(output + i, finish(kGrey(Load(red + i), Load(green + i), Load(blue + i))));
+  return i;
 }
 
 }  // namespace
 
-// The 32 pixels of a block are all loaded before the block's grey bytes are
-// stored, and those lie in front of every later block's colour bytes: the
-// grey output may start at the colour input's first byte.
 void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
-  const Deinterleaver deinterleaver;
-  int i = 0;
-  for (; i + 32 <= count; i += 32) {
-    const Channels c = deinterleaver.Split(rgb + 3 * i);
-    Store(grey + i, QuarterGrey(c.red, c.green, c.blue));
-  }
+  const int i = FromInterleaved<QuarterGrey>(rgb, grey, count, AsGrey{});
   Scalar::QuarterGreyFromInterleaved(rgb + 3 * i, grey + i, count - i);
 }
 
 void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
-  const Deinterleaver deinterleaver;
-  int i = 0;
-  for (; i + 32 <= count; i += 32) {
-    const Channels c = deinterleaver.Split(rgb + 3 * i);
-    Store(grey + i, WeightedGrey(c.red, c.green, c.blue));
-  }
+  const int i = FromInterleaved<WeightedGrey>(rgb, grey, count, AsGrey{});
   Scalar::WeightedGreyFromInterleaved(rgb + 3 * i, grey + i, count - i);
 }
 
 void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                            std::uint8_t *grey, int count) {
-  int i = 0;
-  for (; i + 32 <= count; i += 32) Store(grey + i, QuarterGrey(Load(red + i), Load(green + i), Load(blue + i)));
+  const int i = FromPlanar<QuarterGrey>(red, green, blue, grey, count, AsGrey{});
   Scalar::QuarterGreyFromPlanar(red + i, green + i, blue + i, grey + i, count - i);
 }
 
 void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                             std::uint8_t *grey, int count) {
-  int i = 0;
-  for (; i + 32 <= count; i += 32) Store(grey + i, WeightedGrey(Load(red + i), Load(green + i), Load(blue + i)));
+  const int i = FromPlanar<WeightedGrey>(red, green, blue, grey, count, AsGrey{});
   Scalar::WeightedGreyFromPlanar(red + i, green + i, blue + i, grey + i, count - i);
+}
+
+void QuarterGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                         std::uint8_t threshold) {
+  const int i = FromInterleaved<QuarterGrey>(rgb, output, count, AtThreshold(threshold));
+  Scalar::QuarterGreyThresholdFromInterleaved(rgb + 3 * i, output + i, count - i, threshold);
+}
+
+void WeightedGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                          std::uint8_t threshold) {
+  const int i = FromInterleaved<WeightedGrey>(rgb, output, count, AtThreshold(threshold));
+  Scalar::WeightedGreyThresholdFromInterleaved(rgb + 3 * i, output + i, count - i, threshold);
+}
+
+void QuarterGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                    std::uint8_t *output, int count, std::uint8_t threshold) {
+  const int i = FromPlanar<QuarterGrey>(red, green, blue, output, count, AtThreshold(threshold));
+  Scalar::QuarterGreyThresholdFromPlanar(red + i, green + i, blue + i, output + i, count - i, threshold);
+}
+
+void WeightedGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                     std::uint8_t *output, int count, std::uint8_t threshold) {
+  const int i = FromPlanar<WeightedGrey>(red, green, blue, output, count, AtThreshold(threshold));
+  Scalar::WeightedGreyThresholdFromPlanar(red + i, green + i, blue + i, output + i, count - i, threshold);
 }
 
 }  // namespace KivoPlugin::Avx2

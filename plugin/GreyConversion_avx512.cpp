@@ -119,53 +119,87 @@ int PixelsBeforeBoundary(const std::uint8_t *rgb) {
   return (kLanes - misalignment) % kLanes * 43 % kLanes;
 }
 
-// The pixels of a block are all loaded before the block's grey bytes are
-// stored, and those lie in front of every later block's colour bytes: the
-// grey output may start at the colour input's first byte. The first and the
-// last block read and write only the image's bytes.
-template <__m512i (*kGrey)(const Channels &)>
-void GreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+// What a kernel stores of each grey vector: the grey itself, or 255 where it
+// reaches the threshold.
+struct AsGrey {
+  __m512i operator()(__m512i grey) const { return grey; }
+};
+
+struct AtThreshold {
+  explicit AtThreshold(std::uint8_t threshold) : level(_mm512_set1_epi8(static_cast<char>(threshold))) {}
+  __m512i operator()(__m512i grey) const { return AtLeast(grey, level); }
+  __m512i level;
+};
+
+// The pixels of a block are all loaded before the block's bytes are stored,
+// and those lie in front of every later block's colour bytes: the output may
+// start at the colour input's first byte. The first and the last block read
+// and write only the image's bytes.
+template <__m512i (*kGrey)(const Channels &), class Finish>
+void FromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count, Finish finish) {
   const Deinterleaver deinterleaver;
   int i = PixelsBeforeBoundary(rgb) < count ? PixelsBeforeBoundary(rgb) : count;
-  if (i > 0) _mm512_mask_storeu_epi8(grey, FirstBytes(i), kGrey(deinterleaver.SplitFirst(rgb, i)));
-  for (; i + kLanes <= count; i += kLanes) _mm512_storeu_si512(grey + i, kGrey(deinterleaver.Split(rgb + 3 * i)));
+  if (i > 0) _mm512_mask_storeu_epi8(output, FirstBytes(i), finish(kGrey(deinterleaver.SplitFirst(rgb, i))));
+  for (; i + kLanes <= count; i += kLanes)
+    _mm512_storeu_si512(output + i, finish(kGrey(deinterleaver.Split(rgb + 3 * i))));
   if (i < count)
-    _mm512_mask_storeu_epi8(grey + i, FirstBytes(count - i), kGrey(deinterleaver.SplitFirst(rgb + 3 * i, count - i)));
+    _mm512_mask_storeu_epi8(output + i, FirstBytes(count - i),
+                            finish(kGrey(deinterleaver.SplitFirst(rgb + 3 * i, count - i))));
 }
 
-template <__m512i (*kGrey)(const Channels &)>
-void GreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue, std::uint8_t *grey,
-                    int count) {
+template <__m512i (*kGrey)(const Channels &), class Finish>
+void FromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue, std::uint8_t *output,
+                int count, Finish finish) {
   int i = 0;
   for (; i + kLanes <= count; i += kLanes) {
     const Channels c{_mm512_loadu_si512(red + i), _mm512_loadu_si512(green + i), _mm512_loadu_si512(blue + i)};
-    _mm512_storeu_si512(grey + i, kGrey(c));
+    _mm512_storeu_si512(output + i, finish(kGrey(c)));
   }
   if (i == count) return;
   const __mmask64 rest = FirstBytes(count - i);
   const Channels c{_mm512_maskz_loadu_epi8(rest, red + i), _mm512_maskz_loadu_epi8(rest, green + i),
                    _mm512_maskz_loadu_epi8(rest, blue + i)};
-  _mm512_mask_storeu_epi8(grey + i, rest, kGrey(c));
+  _mm512_mask_storeu_epi8(output + i, rest, finish(kGrey(c)));
 }
 
 }  // namespace
 
 void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
-  GreyFromInterleaved<QuarterGrey>(rgb, grey, count);
+  FromInterleaved<QuarterGrey>(rgb, grey, count, AsGrey{});
 }
 
 void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
-  GreyFromInterleaved<WeightedGrey>(rgb, grey, count);
+  FromInterleaved<WeightedGrey>(rgb, grey, count, AsGrey{});
 }
 
 void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                            std::uint8_t *grey, int count) {
-  GreyFromPlanar<QuarterGrey>(red, green, blue, grey, count);
+  FromPlanar<QuarterGrey>(red, green, blue, grey, count, AsGrey{});
 }
 
 void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                             std::uint8_t *grey, int count) {
-  GreyFromPlanar<WeightedGrey>(red, green, blue, grey, count);
+  FromPlanar<WeightedGrey>(red, green, blue, grey, count, AsGrey{});
+}
+
+void QuarterGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                         std::uint8_t threshold) {
+  FromInterleaved<QuarterGrey>(rgb, output, count, AtThreshold(threshold));
+}
+
+void WeightedGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                          std::uint8_t threshold) {
+  FromInterleaved<WeightedGrey>(rgb, output, count, AtThreshold(threshold));
+}
+
+void QuarterGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                    std::uint8_t *output, int count, std::uint8_t threshold) {
+  FromPlanar<QuarterGrey>(red, green, blue, output, count, AtThreshold(threshold));
+}
+
+void WeightedGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                     std::uint8_t *output, int count, std::uint8_t threshold) {
+  FromPlanar<WeightedGrey>(red, green, blue, output, count, AtThreshold(threshold));
 }
 
 }  // namespace KivoPlugin::Avx512

@@ -57,45 +57,90 @@ void Deinterleave32(const std::uint8_t *rgb, __m128i v[6]) {
   }
 }
 
-}  // namespace
+// What a kernel stores of each grey vector: the grey itself, or 255 where it
+// reaches the threshold.
+struct AsGrey {
+  __m128i operator()(__m128i grey) const { return grey; }
+};
 
-// The 32 pixels of a block are all loaded before the block's grey bytes are
+struct AtThreshold {
+  explicit AtThreshold(std::uint8_t threshold) : level(_mm_set1_epi8(static_cast<char>(threshold))) {}
+  __m128i operator()(__m128i grey) const { return kivo::sse2::AtLeast(grey, level); }
+  __m128i level;
+};
+
+using GreyOf = __m128i (*)(__m128i red, __m128i green, __m128i blue);
+
+// The 32 pixels of a block are all loaded before the block's bytes are
 // stored, and those lie in front of every later block's colour bytes: the
-// grey output may start at the colour input's first byte.
-void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+// output may start at the colour input's first byte. Returns the pixels
+// done; the rest is the scalar kernels'.
+template <GreyOf kGrey, class Finish>
+int FromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count, Finish finish) {
   int i = 0;
   for (; i + 32 <= count; i += 32) {
     __m128i v[6];
     Deinterleave32(rgb + 3 * i, v);
-    Store(grey + i, QuarterGrey(v[0], v[2], v[4]));
-    Store(grey + i + 16, QuarterGrey(v[1], v[3], v[5]));
+    Store(output + i, finish(kGrey(v[0], v[2], v[4])));
+    Store(output + i + 16, finish(kGrey(v[1], v[3], v[5])));
   }
+  return i;
+}
+
+template <GreyOf kGrey, class Finish>
+int FromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue, std::uint8_t *output,
+               int count, Finish finish) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) Store(output + i, finish(kGrey(Load(red + i), Load(green + i), Load(blue + i))));
+  return i;
+}
+
+}  // namespace
+
+void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
+  const int i = FromInterleaved<QuarterGrey>(rgb, grey, count, AsGrey{});
   Scalar::QuarterGreyFromInterleaved(rgb + 3 * i, grey + i, count - i);
 }
 
 void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {
-  int i = 0;
-  for (; i + 32 <= count; i += 32) {
-    __m128i v[6];
-    Deinterleave32(rgb + 3 * i, v);
-    Store(grey + i, WeightedGrey(v[0], v[2], v[4]));
-    Store(grey + i + 16, WeightedGrey(v[1], v[3], v[5]));
-  }
+  const int i = FromInterleaved<WeightedGrey>(rgb, grey, count, AsGrey{});
   Scalar::WeightedGreyFromInterleaved(rgb + 3 * i, grey + i, count - i);
 }
 
 void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                            std::uint8_t *grey, int count) {
-  int i = 0;
-  for (; i + 16 <= count; i += 16) Store(grey + i, QuarterGrey(Load(red + i), Load(green + i), Load(blue + i)));
+  const int i = FromPlanar<QuarterGrey>(red, green, blue, grey, count, AsGrey{});
   Scalar::QuarterGreyFromPlanar(red + i, green + i, blue + i, grey + i, count - i);
 }
 
 void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                             std::uint8_t *grey, int count) {
-  int i = 0;
-  for (; i + 16 <= count; i += 16) Store(grey + i, WeightedGrey(Load(red + i), Load(green + i), Load(blue + i)));
+  const int i = FromPlanar<WeightedGrey>(red, green, blue, grey, count, AsGrey{});
   Scalar::WeightedGreyFromPlanar(red + i, green + i, blue + i, grey + i, count - i);
+}
+
+void QuarterGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                         std::uint8_t threshold) {
+  const int i = FromInterleaved<QuarterGrey>(rgb, output, count, AtThreshold(threshold));
+  Scalar::QuarterGreyThresholdFromInterleaved(rgb + 3 * i, output + i, count - i, threshold);
+}
+
+void WeightedGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                          std::uint8_t threshold) {
+  const int i = FromInterleaved<WeightedGrey>(rgb, output, count, AtThreshold(threshold));
+  Scalar::WeightedGreyThresholdFromInterleaved(rgb + 3 * i, output + i, count - i, threshold);
+}
+
+void QuarterGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                    std::uint8_t *output, int count, std::uint8_t threshold) {
+  const int i = FromPlanar<QuarterGrey>(red, green, blue, output, count, AtThreshold(threshold));
+  Scalar::QuarterGreyThresholdFromPlanar(red + i, green + i, blue + i, output + i, count - i, threshold);
+}
+
+void WeightedGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                     std::uint8_t *output, int count, std::uint8_t threshold) {
+  const int i = FromPlanar<WeightedGrey>(red, green, blue, output, count, AtThreshold(threshold));
+  Scalar::WeightedGreyThresholdFromPlanar(red + i, green + i, blue + i, output + i, count - i, threshold);
 }
 
 }  // namespace KivoPlugin::Sse2

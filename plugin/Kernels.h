@@ -22,6 +22,15 @@ using GreyFromInterleavedKernel = void (*)(const std::uint8_t *rgb, std::uint8_t
 using GreyFromPlanarKernel = void (*)(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
                                       std::uint8_t *grey, int count);
 
+// Grey from colour and thresholded in one pass, no grey row written: output
+// byte i = 255 when the grey of pixel i >= threshold, else 0. The output may
+// start where the grey kernels' output may.
+using GreyThresholdFromInterleavedKernel = void (*)(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                                    std::uint8_t threshold);
+using GreyThresholdFromPlanarKernel = void (*)(const std::uint8_t *red, const std::uint8_t *green,
+                                               const std::uint8_t *blue, std::uint8_t *output, int count,
+                                               std::uint8_t threshold);
+
 // One output row of the 3x3 morphology from the three input rows around it,
 // width >= 3; the output row overlaps none of them.
 //  erosion:  out[0] = out[width-1] = 0; out[x] = 255 when the nine bytes of
@@ -43,17 +52,25 @@ struct KernelSet {
   GreyFromPlanarKernel weightedGreyFromPlanar;
   MorphologyRowKernel erodeRow;
   MorphologyRowKernel dilateRow;
+  GreyThresholdFromInterleavedKernel quarterGreyThresholdFromInterleaved;
+  GreyThresholdFromInterleavedKernel weightedGreyThresholdFromInterleaved;
+  GreyThresholdFromPlanarKernel quarterGreyThresholdFromPlanar;
+  GreyThresholdFromPlanarKernel weightedGreyThresholdFromPlanar;
 };
 
 // A set's table, defined in the namespace of its kernels (Kernels_*.cpp).
-#define KIVO_PLUGIN_KERNEL_SET                             \
-  const KernelSet kKernels = {Threshold,                   \
-                              QuarterGreyFromInterleaved,  \
-                              WeightedGreyFromInterleaved, \
-                              QuarterGreyFromPlanar,       \
-                              WeightedGreyFromPlanar,      \
-                              ErodeRow,                    \
-                              DilateRow}
+#define KIVO_PLUGIN_KERNEL_SET                                      \
+  const KernelSet kKernels = {Threshold,                            \
+                              QuarterGreyFromInterleaved,           \
+                              WeightedGreyFromInterleaved,          \
+                              QuarterGreyFromPlanar,                \
+                              WeightedGreyFromPlanar,               \
+                              ErodeRow,                             \
+                              DilateRow,                            \
+                              QuarterGreyThresholdFromInterleaved,  \
+                              WeightedGreyThresholdFromInterleaved, \
+                              QuarterGreyThresholdFromPlanar,       \
+                              WeightedGreyThresholdFromPlanar}
 
 namespace Scalar {
 void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
@@ -67,6 +84,14 @@ void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uin
               int width, std::uint8_t *scratch);
 void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,
                int width, std::uint8_t *scratch);
+void QuarterGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                         std::uint8_t threshold);
+void WeightedGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,
+                                          std::uint8_t threshold);
+void QuarterGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                    std::uint8_t *output, int count, std::uint8_t threshold);
+void WeightedGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,
+                                     std::uint8_t *output, int count, std::uint8_t threshold);
 // The two passes of the vector morphology kernels, for the row ends that a
 // full vector no longer covers: first each column of the three rows is
 // combined, then each pixel with its left and right neighbour.
@@ -86,18 +111,26 @@ extern const KernelSet kKernels;
 
 #if defined(KIVO_PLUGIN_X86)
 // The vector sets, each in files of its own built for its instruction set.
-#define KIVO_PLUGIN_VECTOR_KERNELS                                                                                 \
-  void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);              \
-  void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);                         \
-  void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);                        \
-  void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,         \
-                             std::uint8_t *grey, int count);                                                       \
-  void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,        \
-                              std::uint8_t *grey, int count);                                                      \
-  void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,  \
-                int width, std::uint8_t *scratch);                                                                 \
-  void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out, \
-                 int width, std::uint8_t *scratch);                                                                \
+#define KIVO_PLUGIN_VECTOR_KERNELS                                                                                   \
+  void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);                \
+  void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);                           \
+  void WeightedGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count);                          \
+  void QuarterGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,           \
+                             std::uint8_t *grey, int count);                                                         \
+  void WeightedGreyFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,          \
+                              std::uint8_t *grey, int count);                                                        \
+  void ErodeRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,    \
+                int width, std::uint8_t *scratch);                                                                   \
+  void DilateRow(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, std::uint8_t *out,   \
+                 int width, std::uint8_t *scratch);                                                                  \
+  void QuarterGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,                 \
+                                           std::uint8_t threshold);                                                  \
+  void WeightedGreyThresholdFromInterleaved(const std::uint8_t *rgb, std::uint8_t *output, int count,                \
+                                            std::uint8_t threshold);                                                 \
+  void QuarterGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue,  \
+                                      std::uint8_t *output, int count, std::uint8_t threshold);                      \
+  void WeightedGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::uint8_t *blue, \
+                                       std::uint8_t *output, int count, std::uint8_t threshold);                     \
   extern const KernelSet kKernels;
 
 namespace Sse2 {

@@ -3,17 +3,9 @@
 
 namespace KivoPlugin::Avx2 {
 
-namespace {
-
+using kivo::avx2::AtLeast;
 using kivo::avx2::Load;
 using kivo::avx2::Store;
-
-// 255 where value >= threshold: max(value, threshold) == value, unsigned.
-__m256i AtLeast(__m256i value, __m256i threshold) {
-  return _mm256_cmpeq_epi8(_mm256_max_epu8(value, threshold), value);
-}
-
-}  // namespace
 
 void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold) {
   const __m256i t = _mm256_set1_epi8(static_cast<char>(threshold));

@@ -5,14 +5,7 @@
 
 namespace KivoPlugin::Avx512 {
 
-namespace {
-
 using namespace kivo::avx512;
-
-// 255 where value >= threshold, unsigned.
-__m512i AtLeast(__m512i value, __m512i threshold) { return _mm512_movm_epi8(_mm512_cmpge_epu8_mask(value, threshold)); }
-
-}  // namespace
 
 // Each block is loaded before it is stored, so the output may be the input.
 // The last block loads and stores only the bytes of the image: masked-out

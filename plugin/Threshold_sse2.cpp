@@ -3,15 +3,9 @@
 
 namespace KivoPlugin::Sse2 {
 
-namespace {
-
+using kivo::sse2::AtLeast;
 using kivo::sse2::Load;
 using kivo::sse2::Store;
-
-// 255 where value >= threshold: max(value, threshold) == value, unsigned.
-__m128i AtLeast(__m128i value, __m128i threshold) { return _mm_cmpeq_epi8(_mm_max_epu8(value, threshold), value); }
-
-}  // namespace
 
 void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold) {
   const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));

@@ -17,8 +17,8 @@ class CImageEnds {
  public:
   CImageEnds(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings)
       : input(input), output(output), settings(settings) {}
-  bool Binarize(int i, std::uint8_t *grey, std::uint8_t *out) {
-    BinarizedRow(input, i, settings.approximateGray, settings.level, grey, out);
+  bool Binarize(int i, std::uint8_t *out) {
+    BinarizedRow(input, i, settings.approximateGray, settings.level, out);
     return true;
   }
   std::uint8_t *OutputRow(int k) {
@@ -41,7 +41,7 @@ void ImageProcessor::RunBinarizePipeline(const CRasterImage &input, CRasterImage
   if (input.width == 0 || input.height == 0) return;
   if (settings.maskSize < 2) {
     CImageEnds ends(input, output, settings);
-    RunThresholdRows(input.width, input.height, ends);
+    RunThresholdRows(input.height, ends);
     return;
   }
   // Each band reads the 3r rows of context above it once more, so bands

@@ -52,10 +52,10 @@ class CStreamEnds {
  public:
   CStreamEnds(const BinarizeRowStream &stream, const BinarizePipelineSettings &settings)
       : input(stream), stream(stream), settings(settings), out(static_cast<std::size_t>(stream.width)) {}
-  bool Binarize(int, std::uint8_t *grey, std::uint8_t *row) {
+  bool Binarize(int, std::uint8_t *row) {
     const CRasterImage *next = input.Next();
     if (next == nullptr) return false;
-    BinarizedRow(*next, 0, settings.approximateGray, settings.level, grey, row);
+    BinarizedRow(*next, 0, settings.approximateGray, settings.level, row);
     return true;
   }
   std::uint8_t *OutputRow(int) { return out.data(); }
@@ -74,7 +74,7 @@ bool ImageProcessor::RunBinarizeStream(const BinarizeRowStream &stream, const Bi
   const char *operation = "ImageProcessor::RunBinarizeStream";
   if (!IsStreamable(stream, operation) || !ThresholdLevelAccepted(settings.level, operation)) return false;
   CStreamEnds ends(stream, settings);
-  if (settings.maskSize < 2) return RunThresholdRows(stream.width, stream.height, ends);
+  if (settings.maskSize < 2) return RunThresholdRows(stream.height, ends);
   return CRowStages<CStreamEnds>(stream.width, stream.height, settings.maskSize, ends).Run(0, stream.height);
 }
 

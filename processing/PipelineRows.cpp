@@ -28,13 +28,27 @@ const std::uint8_t *GreyRow(const CRasterImage &input, int y, bool approximateGr
   return grey;
 }
 
-void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *grey,
-                  std::uint8_t *out) {
+void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *out) {
+  const int n = input.width;
   if (level == 0 || level == 256) {
-    std::memset(out, level == 0 ? 255 : 0, static_cast<std::size_t>(input.width));
+    std::memset(out, level == 0 ? 255 : 0, static_cast<std::size_t>(n));
     return;
   }
-  Kernels().threshold(GreyRow(input, y, approximateGray, grey), out, input.width, static_cast<std::uint8_t>(level));
+  const KivoPlugin::KernelSet &k = Kernels();
+  const auto threshold = static_cast<std::uint8_t>(level);
+  const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
+  if (input.type == eGray8) {
+    k.threshold(input.pixels + rowStart, out, n, threshold);
+  } else if (input.type == eRGB24Interleaved) {
+    const auto convert =
+        approximateGray ? k.quarterGreyThresholdFromInterleaved : k.weightedGreyThresholdFromInterleaved;
+    convert(input.pixels + 3 * rowStart, out, n, threshold);
+  } else {
+    const std::size_t plane = static_cast<std::size_t>(n) * static_cast<std::size_t>(input.height);
+    const std::uint8_t *red = input.pixels + rowStart;
+    const auto convert = approximateGray ? k.quarterGreyThresholdFromPlanar : k.weightedGreyThresholdFromPlanar;
+    convert(red, red + plane, red + 2 * plane, out, n, threshold);
+  }
 }
 
 // Each pass runs over the whole row with one shift, so that the loops are

@@ -12,11 +12,9 @@
 // (width bytes) filled with the chosen formula.
 const std::uint8_t *GreyRow(const CRasterImage &input, int y, bool approximateGray, std::uint8_t *grey);
 
-// Row y of input converted to grey with the chosen formula and thresholded:
-// 255 where the grey is >= level, else 0. level is 0..256; grey holds width
-// bytes of scratch (it may be out itself).
-void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *grey,
-                  std::uint8_t *out);
+// Row y of input converted to grey with the chosen formula and thresholded
+// in one pass: 255 where the grey is >= level, else 0. level is 0..256.
+void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *out);
 
 // out[x] = AND of in[x - r .. x + r] for r <= x < n - r, 0 elsewhere.
 void ErodedRow(const std::uint8_t *in, int n, int r, std::uint8_t *out);

@@ -9,8 +9,8 @@
 // So each input row is read once and each output row written once, and the
 // working rows stay in the cache. Where the rows come from and go to is the
 // Ends' business (an image in memory, or a reader and a writer):
-//   bool Binarize(int i, std::uint8_t *grey, std::uint8_t *out)  input row i,
-//     thresholded into out (grey: a row of scratch); called for i = 0, 1, ...
+//   bool Binarize(int i, std::uint8_t *out)  input row i, thresholded into
+//     out; called for i = 0, 1, ...
 //   std::uint8_t *OutputRow(int k)   where result row k is made;
 //   bool Emit(int k, const std::uint8_t *row)  result row k is complete.
 // A false from either stops the pass.
@@ -37,7 +37,6 @@ class CRowStages {
         dilated_(span_ * rowBytes_),
         zero_(rowBytes_, 0),
         row_(rowBytes_),
-        grey_(rowBytes_),
         scratch_(rowBytes_ + 2),
         window_(static_cast<std::size_t>(span_)) {}
 
@@ -69,8 +68,8 @@ class CRowStages {
 
   bool MakeErodedRow(int i) {
     std::uint8_t *slot = Slot(eroded_, i);
-    if (unitMask_) return ends_.Binarize(i, grey_.data(), slot);
-    if (!ends_.Binarize(i, grey_.data(), row_.data())) return false;
+    if (unitMask_) return ends_.Binarize(i, slot);
+    if (!ends_.Binarize(i, row_.data())) return false;
     ErodedRow(row_.data(), n_, r_, slot);
     return true;
   }
@@ -107,17 +106,16 @@ class CRowStages {
   const bool unitMask_;
   const std::size_t rowBytes_;
   int newest_ = 0, newestSlot_ = 0;  // the newest input row and its slot
-  std::vector<std::uint8_t> eroded_, dilated_, zero_, row_, grey_, scratch_;
+  std::vector<std::uint8_t> eroded_, dilated_, zero_, row_, scratch_;
   std::vector<const std::uint8_t *> window_;
 };
 
 // The thresholded image alone (masks below 2), through the same Ends.
 template <class Ends>
-bool RunThresholdRows(int width, int height, Ends &ends) {
-  std::vector<std::uint8_t> grey(static_cast<std::size_t>(width));
+bool RunThresholdRows(int height, Ends &ends) {
   for (int y = 0; y < height; ++y) {
     std::uint8_t *out = ends.OutputRow(y);
-    if (!ends.Binarize(y, grey.data(), out) || !ends.Emit(y, out)) return false;
+    if (!ends.Binarize(y, out) || !ends.Emit(y, out)) return false;
   }
   return true;
 }

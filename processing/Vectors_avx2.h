@@ -23,6 +23,12 @@ inline constexpr int kLanes = 32;
   return _mm256_andnot_si256(_mm256_cmpeq_epi8(value, _mm256_setzero_si256()), _mm256_set1_epi8(-1));
 }
 
+// 255 where value >= threshold, as unsigned bytes: max(value, threshold) is
+// value itself.
+[[gnu::always_inline]] inline __m256i AtLeast(__m256i value, __m256i threshold) {
+  return _mm256_cmpeq_epi8(_mm256_max_epu8(value, threshold), value);
+}
+
 // The erosion combines bytes by their minimum (zero as soon as one is zero),
 // the dilation by OR (nonzero as soon as one is nonzero).
 template <bool kErosion>

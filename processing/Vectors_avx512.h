@@ -21,6 +21,11 @@ inline constexpr int kLanes = 64;
   return count <= 0 ? 0 : count >= kLanes ? ~__mmask64{0} : (__mmask64{1} << count) - 1;
 }
 
+// 255 where value >= threshold, as unsigned bytes.
+[[gnu::always_inline]] inline __m512i AtLeast(__m512i value, __m512i threshold) {
+  return _mm512_movm_epi8(_mm512_cmpge_epu8_mask(value, threshold));
+}
+
 // The erosion combines bytes by their minimum (zero as soon as one is zero),
 // the dilation by OR (nonzero as soon as one is nonzero).
 template <bool kErosion>

@@ -26,6 +26,12 @@ inline constexpr int kLanes = 16;
   return _mm_andnot_si128(_mm_cmpeq_epi8(value, _mm_setzero_si128()), _mm_set1_epi8(-1));
 }
 
+// 255 where value >= threshold, as unsigned bytes: max(value, threshold) is
+// value itself.
+[[gnu::always_inline]] inline __m128i AtLeast(__m128i value, __m128i threshold) {
+  return _mm_cmpeq_epi8(_mm_max_epu8(value, threshold), value);
+}
+
 // The erosion combines bytes by their minimum (zero as soon as one is zero),
 // the dilation by OR (nonzero as soon as one is nonzero).
 template <bool kErosion>

@@ -8,7 +8,9 @@
 # Before that, the Windows build's probes measure the Win32 window system's
 # SetImage and the demo's real frame rate under Wine, in the same rounds;
 # their ratios are judged in the same summary (KIVO_SKIP_WINE=1 leaves them
-# out).
+# out). So are the Python package's ratios (python/benchmarks/pipeline_rounds.py)
+# when the package is built (pybind11 and NumPy installed; KIVO_SKIP_PYTHON=1
+# leaves them out).
 # The output ends with a summary in fixed columns: every row's median, every
 # ratio per run with its middle half, and every target with its verdict.
 # Extra arguments go to the benchmark program (--runs and --rounds to the
@@ -61,6 +63,22 @@ measure_under_wine() {
 }
 if [ "${KIVO_SKIP_WINE:-0}" != 1 ] && ! measure_under_wine; then
   echo "note: the Windows probes did not run under Wine; the summary lacks their ratios" >&2
+fi
+
+# The Python package against the same C++ calls and against cv2, in the
+# benchmark's rounds, from the package staged in the build folder.
+measure_python() {
+  cmake --build "$build_dir" --target help | grep -q '^kivo_python_package:' || return 1
+  cmake --build "$build_dir" -j "$(nproc)" --target kivo_python_package
+  local python out="$root/$build_dir/rounds"
+  python=$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+  mkdir -p "$out"
+  PYTHONPATH="$root/$build_dir/python" "${python:-python3}" python/benchmarks/pipeline_rounds.py \
+    "${probe_args[@]}" --rounds-file="$out/python.txt" || return 1
+  rounds_files+=("--rounds-file=$out/python.txt")
+}
+if [ "${KIVO_SKIP_PYTHON:-0}" != 1 ] && ! measure_python; then
+  echo "note: the Python package is not built or did not measure; the summary lacks its ratios" >&2
 fi
 
 # Colour codes off, so that the output of two runs can be compared as text.

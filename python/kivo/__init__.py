@@ -13,31 +13,45 @@ import logging
 import os
 
 from . import _kivo
+from ._binarize import binarize
 from ._kivo import (
     __version__,
-    binarize,
+    automatic_level,
+    close,
+    despeckle,
     dilate,
     erode,
+    evaluate,
     load,
     opening,
     otsu_threshold,
+    read,
     save,
     threshold,
     to_grey,
+    write,
 )
+from ._thresholds import local_threshold
 
 __all__ = [
     "__version__",
+    "automatic_level",
     "binarize",
+    "close",
+    "despeckle",
     "dilate",
     "erode",
+    "evaluate",
     "load",
+    "local_threshold",
     "opening",
     "otsu_threshold",
     "plugin_loaded",
+    "read",
     "save",
     "threshold",
     "to_grey",
+    "write",
 ]
 
 _kivo._route_messages_to(logging.getLogger(__name__))

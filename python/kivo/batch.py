@@ -13,7 +13,10 @@ import subprocess
 from dataclasses import dataclass, field
 from typing import Any, Dict, Iterable, List, Optional, Sequence, Tuple, Union
 
-_FORMATS = ("pgm", "bmp", "ppm", "png")
+_LEVEL_METHODS = ("otsu", "triangle", "isodata", "li", "yen", "mean", "minimum")
+_FORMATS = ("pgm", "bmp", "ppm", "png", "png1", "pbm", "tiff")
+# The file ending of each format, where it is not the format's name.
+_ENDINGS = {"png1": "png", "tiff": "tif"}
 _COMMAND = "kivo-binarize"
 
 
@@ -49,20 +52,27 @@ def stem(name: str) -> str:
 
 def output_path(path: str, output_dir: str, suffix: str = "_bin", format: str = "pgm") -> str:
     """Where the command writes the output of path."""
-    return os.path.join(output_dir, stem(os.path.basename(path)) + suffix + "." + format)
+    return os.path.join(output_dir, stem(os.path.basename(path)) + suffix + "." + _ENDINGS.get(format, format))
 
 
-def _command_options(threshold: Union[int, str], open_size: int, weighted_grey: bool, format: str, suffix: str,
-                     replace: bool) -> List[str]:
-    if isinstance(threshold, bool) or not (threshold == "otsu" or isinstance(threshold, int)):
-        raise TypeError(f"threshold must be an int or 'otsu', not {threshold!r}")
+def _in_range(value: int, name: str, low: int, high: int) -> None:
+    if isinstance(value, bool) or not isinstance(value, int) or not low <= value <= high:
+        raise ValueError(f"{name} must be from {low} to {high}, not {value!r}")
+
+
+def _command_options(threshold: Union[int, str], open_size: int, close_size: int, despeckle_area: int,
+                     weighted_grey: bool, format: str, suffix: str, replace: bool) -> List[str]:
+    if isinstance(threshold, bool) or not (threshold in _LEVEL_METHODS or isinstance(threshold, int)):
+        raise TypeError(f"threshold must be an int or one of {', '.join(_LEVEL_METHODS)}, not {threshold!r}")
     if isinstance(threshold, int) and not 0 <= threshold <= 255:
         raise ValueError(f"threshold must be from 0 to 255, not {threshold}")
-    if isinstance(open_size, bool) or not isinstance(open_size, int) or not 0 <= open_size <= 10:
-        raise ValueError(f"open_size must be from 0 to 10, not {open_size!r}")
+    _in_range(open_size, "open_size", 0, 10)
+    _in_range(close_size, "close_size", 0, 99)
+    _in_range(despeckle_area, "despeckle_area", 0, 100_000_000)
     if format not in _FORMATS:
         raise ValueError(f"format must be one of {', '.join(_FORMATS)}, not {format!r}")
-    options = ["--threshold", str(threshold), "--open", str(open_size), "--format", format, "--suffix", suffix]
+    options = ["--threshold", str(threshold), "--open", str(open_size), "--close", str(close_size), "--despeckle",
+               str(despeckle_area), "--format", format, "--suffix", suffix]
     if weighted_grey:
         options.append("--weighted-grey")
     # Without --force an output that already exists is never replaced: the
@@ -172,15 +182,19 @@ def _cluster_slots(client: Any) -> int:
 
 
 def binarize_files(paths: Iterable[Union[str, "os.PathLike[str]"]], output_dir: Union[str, "os.PathLike[str]"], *,
-                   threshold: Union[int, str] = 39, open_size: int = 3, weighted_grey: bool = False,
+                   threshold: Union[int, str] = 39, open_size: int = 3, close_size: int = 0,
+                   despeckle_area: int = 0, weighted_grey: bool = False,
                    format: str = "pgm", suffix: str = "_bin", skip_existing: bool = False, force: bool = False,
                    files_per_task: Optional[int] = None, jobs: Optional[int] = None, client: Any = None,
                    command: Optional[str] = None) -> Summary:
     """Binarizes image files as kivo-binarize --output-dir does, as tasks.
 
-    The options are the command's: threshold (0..255 or 'otsu', default 39),
-    open_size (--open, 0..10, default 3), weighted_grey, format ('pgm',
-    'bmp', 'ppm' or 'png'), suffix, and what to do with an output that
+    The options are the command's: threshold (0..255, or an automatic
+    level's method: 'otsu', 'triangle', 'isodata', 'li', 'yen', 'mean',
+    'minimum'; default 39),
+    open_size (--open, 0..10, default 3), close_size (--close, 0..99,
+    default 0), despeckle_area (--despeckle, default 0), weighted_grey, format ('pgm',
+    'bmp', 'ppm', 'png', 'png1' for 1-bit PNG, 'pbm' or 'tiff'), suffix, and what to do with an output that
     exists: fail (the default), skip_existing=True or force=True. Each task
     runs the command on files_per_task files (default: about two tasks per
     worker thread, 4 to 32 files each); with a dask.distributed
@@ -198,7 +212,7 @@ def binarize_files(paths: Iterable[Union[str, "os.PathLike[str]"]], output_dir: 
         raise ValueError(f"jobs must be at least 1, not {jobs}")
     inputs = [os.fspath(path) for path in paths]
     folder = os.fspath(output_dir)
-    options = _command_options(threshold, open_size, weighted_grey, format, suffix, force)
+    options = _command_options(threshold, open_size, close_size, despeckle_area, weighted_grey, format, suffix, force)
     try:
         os.makedirs(folder, exist_ok=True)
     except OSError as error:

@@ -9,18 +9,17 @@
 
 namespace kivo_python {
 
-namespace {
-
-// A str, bytes or os.PathLike as the file system's own bytes.
 std::string FileName(const py::handle &path) {
   const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
   return std::string(encoded);
 }
 
-[[noreturn]] void RaiseBuiltin(const char *exception, const std::string &message) {
+void RaiseBuiltin(const char *exception, const std::string &message) {
   PyErr_SetString(py::module_::import("builtins").attr(exception).ptr(), message.c_str());
   throw py::error_already_set();
 }
+
+namespace {
 
 py::array Load(const py::handle &path) {
   const std::string name = FileName(path);

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "Codecs.h"
+#include "Evaluation.h"
 #include "Files.h"
 #include "Messages.h"
 #include "Operations.h"
+#include "Thresholds.h"
+#include "Timing.h"
 #include "kivo/processing/PerformancePlugin.h"
 
 namespace {
@@ -27,8 +31,12 @@ PYBIND11_MODULE(_kivo, module) {
   module.doc() = "The Kivo toolkit's image operations on uint8 NumPy arrays.";
   module.attr("__version__") = KIVO_VERSION;
   kivo_python::AddOperations(module);
+  kivo_python::AddThresholds(module);
   kivo_python::AddFiles(module);
+  kivo_python::AddCodecs(module);
+  kivo_python::AddEvaluation(module);
   kivo_python::AddMessages(module);
+  kivo_python::AddTiming(module);
   module.def("_load_plugin_from", &LoadPluginFrom, "directory"_a,
              "_load_plugin_from(directory)\n--\n\n"
              "Loads the performance plug-in from directory unless one is loaded; True when one is.");

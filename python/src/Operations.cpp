@@ -1,9 +1,13 @@
 #include "Operations.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ArrayImage.h"
+#include "Thresholds.h"
+#include "kivo/processing/BinarizePipeline.h"
+#include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace kivo_python {
@@ -99,48 +103,104 @@ py::array Opening(const py::handle &image, int size, const py::handle &out, bool
   return images.output.array;
 }
 
-// The threshold argument of binarize: a level, or "otsu" for Otsu's level.
+// The threshold argument of binarize: a level, or an automatic method's.
 struct LevelChoice {
-  bool otsu = false;
+  std::optional<GlobalLevelMethod> method;
   int level = 0;
 };
 
 LevelChoice ChooseLevel(const py::handle &threshold) {
   if (py::isinstance<py::str>(threshold)) {
-    if (threshold.cast<std::string>() == "otsu") return {true, 0};
-    throw py::value_error("threshold must be a level from 0 to 255 or 'otsu', not '" + threshold.cast<std::string>() +
-                          "'");
+    const std::string name = threshold.cast<std::string>();
+    if (const std::optional<GlobalLevelMethod> method = LevelMethodNamed(name)) return {method, 0};
+    throw py::value_error(
+        "threshold must be a level from 0 to 255 or otsu, triangle, isodata, li, yen, mean or "
+        "minimum, not '" +
+        name + "'");
   }
   if (!py::isinstance<py::int_>(threshold) || py::isinstance<py::bool_>(threshold)) {
-    throw py::type_error("threshold must be an int or 'otsu', not " +
+    throw py::type_error("threshold must be an int or a method's name, not " +
                          std::string(py::str(py::type::handle_of(threshold).attr("__name__"))));
   }
   const long long level = threshold.cast<long long>();
   if (level < 0 || level > 255) {
     throw py::value_error("threshold must be from 0 to 255, not " + std::to_string(level));
   }
-  return {false, static_cast<int>(level)};
+  return {std::nullopt, static_cast<int>(level)};
 }
 
-py::array Binarize(const py::handle &image, const py::handle &threshold, int openSize, bool weightedGrey,
-                   const py::handle &out, bool copy) {
+// The level of an automatic method for the grey of input: that of the grey
+// image, converted into the scratch image first for colour.
+const CRasterImage &GreyForLevel(const CRasterImage &input, bool weightedGrey, GlobalLevelMethod method, int &level) {
+  if (input.type == eGray8) {
+    level = ImageProcessor::AutomaticLevel(input, method);
+    return input;
+  }
+  CRasterImage &grey = ScratchGrey(input.width, input.height);
+  ImageProcessor::ConvertImage(input, grey, !weightedGrey);
+  level = ImageProcessor::AutomaticLevel(grey, method);
+  return grey;
+}
+
+void CheckNotNegative(int value, const char *name) {
+  if (value < 0) throw py::value_error(std::string(name) + " must not be negative, not " + std::to_string(value));
+}
+
+// binarize's steps after the threshold, each 0 (or 1) for none as on the
+// command line.
+struct Cleanups {
+  int openSize = 0;
+  int closeSize = 0;
+  int despeckleArea = 0;
+};
+
+py::array Binarize(const py::handle &image, const py::handle &threshold, const Cleanups &cleanups, bool weightedGrey,
+                   int threads, const py::handle &out, bool copy) {
   const LevelChoice choice = ChooseLevel(threshold);
-  if (openSize < 0) throw py::value_error("open_size must not be negative, not " + std::to_string(openSize));
+  CheckNotNegative(cleanups.openSize, "open_size");
+  CheckNotNegative(cleanups.closeSize, "close_size");
+  CheckNotNegative(cleanups.despeckleArea, "despeckle_area");
+  CheckNotNegative(threads, "threads");
   ArrayImage input = BorrowInput(image, "image", Channels::eGreyOrColour, copy);
   ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
   SeparateFromOutput(input, output, false);
   py::gil_scoped_release released;
+  // Sizes 0 and 1 are no opening, as on the command line and in the pipeline.
+  ImageProcessor::BinarizePipelineSettings settings{!weightedGrey, choice.level, cleanups.openSize, threads};
+  const CRasterImage &source =
+      choice.method ? GreyForLevel(*input.record, weightedGrey, *choice.method, settings.level) : *input.record;
+  // A method without a level for this image: the command fails the file.
+  if (settings.level < 0) throw py::value_error("the threshold method gives no level for this image");
   CRasterImage &result = *output.record;
-  ImageProcessor::ConvertImage(*input.record, result, !weightedGrey);
-  const int level = choice.otsu ? ImageProcessor::OtsuThreshold(result) : choice.level;
-  ImageProcessor::ThresholdBinarize(result, result, static_cast<unsigned char>(level));
-  // Sizes 0 and 1 are no opening, as on the command line.
-  if (openSize >= 2) {
-    CRasterImage &eroded = ScratchGrey(result.width, result.height);
-    ImageProcessor::Erode(result, eroded, openSize);
-    ImageProcessor::Dilate(eroded, result, openSize);
-  }
+  ImageProcessor::RunBinarizePipeline(source, result, settings);
+  if (cleanups.closeSize >= 2) ImageProcessor::Close(result, result, cleanups.closeSize);
+  if (cleanups.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, cleanups.despeckleArea);
   return output.array;
+}
+
+py::array BinarizeCall(const py::handle &image, const py::handle &threshold, int openSize, int closeSize,
+                       int despeckleArea, bool weightedGrey, int threads, const py::handle &out, bool copy) {
+  return Binarize(image, threshold, {openSize, closeSize, despeckleArea}, weightedGrey, threads, out, copy);
+}
+
+py::array Close(const py::handle &image, int size, const py::handle &out, bool copy) {
+  CheckMaskSize(size);
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
+  {
+    py::gil_scoped_release released;
+    ImageProcessor::Close(*images.input.record, *images.output.record, size);
+  }
+  return images.output.array;
+}
+
+py::array Despeckle(const py::handle &image, int minimumArea, const py::handle &out, bool copy) {
+  CheckNotNegative(minimumArea, "min_area");
+  GreyToGrey images = BorrowGreyToGrey(image, out, copy);
+  {
+    py::gil_scoped_release released;
+    ImageProcessor::Despeckle(*images.input.record, *images.output.record, minimumArea);
+  }
+  return images.output.array;
 }
 
 }  // namespace
@@ -199,18 +259,30 @@ image itself.)");
 Morphological opening: erode(), then dilate() with the same square mask.
 
 size >= 2 (default 3, the command's). out may be image itself.)");
-  module.def("binarize", &Binarize, "image"_a, "threshold"_a = 39, py::kw_only(), "open_size"_a = 3,
-             "weighted_grey"_a = false, "out"_a = py::none(), "copy"_a = true,
-             R"(binarize(image, threshold=39, *, open_size=3, weighted_grey=False, out=None, copy=True)
+  // Keyword arguments cost pybind11 a lookup of every parameter by name, a
+  // few per cent of a 640x480 pipeline: kivo.binarize (kivo/_binarize.py)
+  // takes them in Python and passes all of them by position.
+  module.def("_binarize", &BinarizeCall,
+             "_binarize(image, threshold, open_size, close_size, despeckle_area, weighted_grey, threads, out, copy)\n"
+             "--\n\nkivo.binarize with every argument given by position.");
+  module.def("close", &Close, "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
+             R"(close(image, size=3, *, out=None, copy=True)
 --
 
-The demo's pipeline in one call: grey, threshold, opening.
+Morphological closing: dilate(), then erode() with the same square mask.
 
-A colour (H, W, 3) image becomes grey as to_grey(image, weighted=weighted_grey)
-does (a grey image is taken as it is), then threshold() at threshold (0..255,
-default 39, or 'otsu' for otsu_threshold()'s level), then opening() with
-open_size (default 3; 0 and 1 skip the opening). Exactly the bytes of
-kivo-binarize with the same options. Returns a new (H, W) array, or out.)");
+Exactly erode(dilate(image, size), size), so the border frame of (size - 1) // 2
+pixels is 0. On a page, where ink is 0, it removes strokes and specks of ink
+thinner than the mask. size >= 2. out may be image itself.)");
+  module.def("despeckle", &Despeckle, "image"_a, "min_area"_a, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
+             R"(despeckle(image, min_area, *, out=None, copy=True)
+--
+
+Removes small specks of ink (0) from a binary image.
+
+Every 8-connected component of zero pixels with fewer than min_area pixels
+becomes 255; every other pixel is 255 where it is nonzero and 0 elsewhere.
+min_area 0 or 1 removes nothing. out may be image itself.)");
 }
 
 }  // namespace kivo_python

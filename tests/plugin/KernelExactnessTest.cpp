@@ -309,6 +309,52 @@ TEST_P(PluginExactness, KernelsAgreeWithTheirScalarTwinsAtEveryLength) {
   }
 }
 
+// The fused grey-and-threshold kernels, the scalar twins included, against
+// the grey kernel followed by the threshold kernel, at every length and
+// threshold edge, colour at several offsets from a 64-byte boundary and a
+// guard past the row that no kernel may write.
+TEST_P(PluginExactness, GreyThresholdKernelsAgreeWithGreyThenThresholdAtEveryLength) {
+  const KivoPlugin::KernelSet &kernels = KivoPlugin::ActiveKernels();
+  const KivoPlugin::KernelSet &scalar = KivoPlugin::Scalar::kKernels;
+  constexpr int kLongest = 448;
+  std::vector<std::uint8_t> red(kLongest), green(kLongest), blue(kLongest), grey(kLongest), expected, actual;
+  for (int n = 0; n <= kLongest; ++n) {
+    for (auto *plane : {&red, &green, &blue})
+      for (auto &byte : *plane) byte = static_cast<std::uint8_t>(Uniform(rng_, 0, 255));
+    for (int k = 0; k < 3 * n; ++k) AlignedColour()[k] = static_cast<std::uint8_t>(Uniform(rng_, 0, 255));
+    const int drawn = Uniform(rng_, 0, 255);
+    const auto threshold = static_cast<std::uint8_t>(n % 3 == 0 ? 1 : n % 3 == 1 ? 255 : drawn);
+    const std::string at = "length " + std::to_string(n) + ", threshold " + std::to_string(threshold);
+    auto expectSame = [&](const char *what, const std::function<void(const KivoPlugin::KernelSet &)> &fused) {
+      expected.assign(n + 64, 0xC3);
+      scalar.threshold(grey.data(), expected.data(), n, threshold);
+      for (const KivoPlugin::KernelSet *set : {&kernels, &scalar}) {
+        actual.assign(n, 0xA5), actual.resize(n + 64, 0xC3);
+        fused(*set);
+        EXPECT_EQ(actual, expected) << what << ", " << at << (set == &scalar ? ", scalar twin" : "");
+      }
+    };
+    for (const bool quarter : {true, false}) {
+      for (const int offset : {0, 1, 16, 47}) {
+        const std::uint8_t *rgb = AlignedColour() + offset;
+        (quarter ? scalar.quarterGreyFromInterleaved : scalar.weightedGreyFromInterleaved)(rgb, grey.data(), n);
+        expectSame(quarter ? "quarter grey from interleaved" : "weighted grey from interleaved",
+                   [&](const KivoPlugin::KernelSet &set) {
+                     (quarter ? set.quarterGreyThresholdFromInterleaved : set.weightedGreyThresholdFromInterleaved)(
+                         rgb, actual.data(), n, threshold);
+                   });
+      }
+      (quarter ? scalar.quarterGreyFromPlanar : scalar.weightedGreyFromPlanar)(red.data(), green.data(), blue.data(),
+                                                                               grey.data(), n);
+      expectSame(quarter ? "quarter grey from planar" : "weighted grey from planar",
+                 [&](const KivoPlugin::KernelSet &set) {
+                   (quarter ? set.quarterGreyThresholdFromPlanar : set.weightedGreyThresholdFromPlanar)(
+                       red.data(), green.data(), blue.data(), actual.data(), n, threshold);
+                 });
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachInstructionSet, PluginExactness, testing::ValuesIn(KivoPlugin::kAllInstructionSets),
                          [](const testing::TestParamInfo<InstructionSet> &info) {
                            return std::string(KivoPlugin::NameOf(info.param));

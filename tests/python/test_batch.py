@@ -66,10 +66,14 @@ OPTION_SETS = [
      ["--threshold", "otsu", "--open", "5", "--weighted-grey", "--format", "png", "--suffix", "-b"]),
     ({"threshold": 200, "open_size": 0, "format": "bmp"}, ["--threshold", "200", "--open", "0", "--format", "bmp"]),
     ({"format": "ppm", "open_size": 10}, ["--format", "ppm", "--open", "10"]),
+    ({"close_size": 5, "despeckle_area": 30}, ["--close", "5", "--despeckle", "30"]),
+    ({"format": "tiff"}, ["--format", "tiff"]),
+    ({"format": "png1", "threshold": "otsu"}, ["--format", "png1", "--threshold", "otsu"]),
+    ({"format": "pbm", "threshold": "triangle"}, ["--format", "pbm", "--threshold", "triangle"]),
 ]
 
 
-@pytest.mark.parametrize("options,arguments", OPTION_SETS, ids=["defaults", "otsu-png", "bmp", "ppm"])
+@pytest.mark.parametrize("options,arguments", OPTION_SETS, ids=["defaults", "otsu-png", "bmp", "ppm", "clean-ups", "tiff", "png1", "pbm"])
 @pytest.mark.parametrize("on_cluster", [True, False], ids=["cluster", "local"])
 def test_outputs_equal_the_commands(tmp_path, client, options, arguments, on_cluster):
     inputs = make_inputs(tmp_path / "in", 14)
@@ -80,6 +84,8 @@ def test_outputs_equal_the_commands(tmp_path, client, options, arguments, on_clu
     assert {path for path, _ in summary.failed} == failed_by_command == set(inputs[-2:])
     assert [path for path, _ in summary.done] == inputs[:-2]
     assert all(os.path.exists(output) for _, output in summary.done)
+    assert all(output == output_path(path, str(tmp_path / "out"), options.get("suffix", "_bin"),
+                                     options.get("format", "pgm")) for path, output in summary.done)
 
 
 def test_existing_outputs_follow_the_commands_rules(tmp_path, client):
@@ -107,6 +113,8 @@ def test_existing_outputs_follow_the_commands_rules(tmp_path, client):
         binarize_files(inputs, out, skip_existing=True, force=True)
     with pytest.raises(ValueError, match="open_size must be from 0 to 10"):
         binarize_files(inputs, out, open_size=11)
+    with pytest.raises(ValueError, match="close_size must be from 0 to 99"):
+        binarize_files(inputs, out, close_size=100)
 
 
 def test_relative_paths_are_the_clients(tmp_path, client, monkeypatch):

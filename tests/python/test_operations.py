@@ -53,6 +53,31 @@ def test_binarize_matches_the_toolkit(tmp_path, threshold, open_size, weighted_g
     np.testing.assert_array_equal(actual, expected)
 
 
+@pytest.mark.parametrize("threads", [1, 2, 7, 64])
+@pytest.mark.parametrize("close_size, despeckle_area", [(0, 0), (3, 0), (0, 12), (5, 40)])
+@pytest.mark.parametrize("shape", [(1, 1), (7, 5), (61, 83), (240, 320)])
+def test_binarize_on_threads_with_clean_ups_matches_the_four_calls(tmp_path, threads, close_size, despeckle_area,
+                                                                  shape):
+    image = blobs_colour(shape, 19)
+    expected = reference(tmp_path, "binarize", image, "otsu", 3, 0, close_size, despeckle_area)
+    actual = kivo.binarize(image, "otsu", close_size=close_size, despeckle_area=despeckle_area, threads=threads)
+    np.testing.assert_array_equal(actual, expected)
+
+
+@pytest.mark.parametrize("shape", SHAPES)
+@pytest.mark.parametrize("operation, parameter", [("close", 2), ("close", 3), ("close", 6), ("close", 9),
+                                                  ("despeckle", 0), ("despeckle", 2), ("despeckle", 5),
+                                                  ("despeckle", 30), ("despeckle", 10 ** 6)])
+def test_clean_ups_match_the_toolkit(tmp_path, shape, operation, parameter):
+    binary = kivo.threshold(blobs(shape, 23), 90)
+    function = {"close": kivo.close, "despeckle": kivo.despeckle}[operation]
+    expected = reference(tmp_path, operation, binary, parameter)
+    np.testing.assert_array_equal(function(binary, parameter), expected)
+    in_place = binary.copy()
+    assert function(in_place, parameter, out=in_place) is in_place
+    np.testing.assert_array_equal(in_place, expected)
+
+
 def test_defaults_are_the_command_lines(tmp_path):
     image = blobs_colour((50, 70), 17)
     np.testing.assert_array_equal(kivo.binarize(image), reference(tmp_path, "binarize", image, 39, 3, 0))
@@ -136,7 +161,7 @@ class TestNoCopies:
         expected = reference(tmp_path, "threshold", grey, 50)
         address = grey.ctypes.data
         for call, arguments in ((kivo.threshold, (50,)), (kivo.erode, (3,)), (kivo.dilate, (5,)),
-                                (kivo.opening, (4,))):
+                                (kivo.opening, (4,)), (kivo.close, (3,)), (kivo.despeckle, (9,))):
             result = call(grey, *arguments, out=grey)
             assert result is grey and result.ctypes.data == address
             if call is kivo.threshold:

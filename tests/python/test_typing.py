@@ -28,5 +28,5 @@ def test_the_example_passes_mypy_strict(tmp_path):
 
 
 def test_a_wrong_call_is_reported(tmp_path):
-    run = mypy(tmp_path, "import kivo\nimport numpy as np\nkivo.binarize(np.zeros((2, 2), np.uint8), 'mean')\n")
+    run = mypy(tmp_path, "import kivo\nimport numpy as np\nkivo.binarize(np.zeros((2, 2), np.uint8), 'median')\n")
     assert run.returncode == 1 and "binarize" in run.stdout
