@@ -74,6 +74,10 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
   app.add_option("--max-pixels", options.reading.maxPixels,
                  "Refuse inputs whose header claims more pixels (default 1073741824, 2^30)")
       ->check(DecimalIn(1, std::int64_t{1} << 40));
+  app.add_option("--memory-budget", options.memoryBudgetMegabytes,
+                 "Megabytes one input may hold while it streams: files read row by row need far less, files "
+                 "decoded whole must fit (default 256)")
+      ->check(DecimalIn(1, 1 << 20));
   auto *threshold =
       app.add_option("--threshold", raw.threshold, ThresholdHelp())
           ->check(CLI::Validator(

@@ -50,6 +50,8 @@ struct BinarizeOptions {
   bool quiet = false;
   bool verbose = false;
   ReadOptions reading;  // --page, --strict, --max-pixels
+  // --memory-budget: what one input may hold while it streams.
+  int memoryBudgetMegabytes = 256;
 };
 
 // The ending of a format's files, with its dot.

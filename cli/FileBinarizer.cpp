@@ -5,6 +5,7 @@
 #include "kivo/cli/InputImage.h"
 #include "kivo/cli/Interruption.h"
 #include "kivo/cli/OutputNames.h"
+#include "kivo/cli/StreamedFile.h"
 #include "kivo/cli/ThresholdOptions.h"
 #include "kivo/codecs/ImageCodecs.h"
 
@@ -34,14 +35,26 @@ FileResult CFileBinarizer::Process(const std::string &input) {
   }
 
   std::string failure;
+  if (CanStream(options.settings)) {
+    int threshold = 0;
+    failure = BinarizeStreamed(input, output, options, WritingOptions(), threshold);
+    if (WasInterrupted()) return FileResult::eAbandoned;
+    if (!failure.empty()) return Fail(input, failure);
+    ReportDone(input, output, threshold);
+    return FileResult::eDone;
+  }
   if (!ReadInputImage(input, options.reading, frame, resolution, failure)) return Fail(input, failure);
   if (WasInterrupted()) return FileResult::eAbandoned;
   const int threshold = BinarizeLikeTheDemo(frame, options.settings, images);
   if (threshold < 0) return Fail(input, "the minimum method finds no two peaks in its histogram");
   if (WasInterrupted()) return FileResult::eAbandoned;
   if (!WriteOutput(output, failure)) return Fail(input, "cannot write " + output + ": " + failure);
-  console.Verbose(input + " -> " + output + " (" + DescribeThreshold(options.settings, threshold) + ")");
+  ReportDone(input, output, threshold);
   return FileResult::eDone;
+}
+
+void CFileBinarizer::ReportDone(const std::string &input, const std::string &output, int threshold) {
+  console.Verbose(input + " -> " + output + " (" + DescribeThreshold(options.settings, threshold) + ")");
 }
 
 void CFileBinarizer::ReleaseImages() {
@@ -54,7 +67,7 @@ FileResult CFileBinarizer::Fail(const std::string &input, const std::string &rea
   return FileResult::eFailed;
 }
 
-bool CFileBinarizer::WriteOutput(const std::string &path, std::string &failure) {
+WriteOptions CFileBinarizer::WritingOptions() const {
   WriteOptions writing;
   // Without --force a file that appeared since the check is kept, too.
   writing.existing = options.existing == ExistingOutput::eReplace ? ExistingTarget::eReplace : ExistingTarget::eKeep;
@@ -81,6 +94,10 @@ bool CFileBinarizer::WriteOutput(const std::string &path, std::string &failure) 
       writing.format = CodecFormat::eTiff;
       break;
   }
-  failure = WriteImage(*images.result, path, writing);
+  return writing;
+}
+
+bool CFileBinarizer::WriteOutput(const std::string &path, std::string &failure) {
+  failure = WriteImage(*images.result, path, WritingOptions());
   return failure.empty();
 }

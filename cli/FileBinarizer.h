@@ -1,6 +1,7 @@
 #pragma once
 // One worker's processing of one input after another: read, binarize as the
-// demo does, write the output atomically. Working images are kept from file
+// demo does, write the output atomically; streamed from reader to writer
+// unless a clean-up needs the whole image. Working images are kept from file
 // to file.
 
 #include <memory>
@@ -32,6 +33,8 @@ class CFileBinarizer {
 
  private:
   FileResult Fail(const std::string &input, const std::string &reason);
+  void ReportDone(const std::string &input, const std::string &output, int threshold);
+  WriteOptions WritingOptions() const;
   bool WriteOutput(const std::string &path, std::string &failure);
 
   const BinarizeOptions &options;

@@ -47,7 +47,7 @@ class CBmpSource : public CRowSource {
     const std::int64_t signedHeight = static_cast<std::int32_t>(U32(header + 22));
     topDown = signedHeight < 0;
     const std::int64_t height = topDown ? -signedHeight : signedHeight;
-    if (std::string refusal = SizeRefusal(width, height, options); !refusal.empty()) return refusal;
+    if (std::string refusal = StreamRefusal(width, height, options, false, 3); !refusal.empty()) return refusal;
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
     layout.resolution = {DotsPerInchOfPerMetre(static_cast<std::int32_t>(U32(header + 38))),

@@ -7,6 +7,10 @@
 
 bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
 bool CanWriteFormat(CodecFormat format) { return format != CodecFormat::eAuto && format != CodecFormat::eJpeg; }
+bool ReadsRowByRow(CodecFormat format) {
+  return CanReadFormat(format) && format != CodecFormat::ePng && format != CodecFormat::eJpeg &&
+         format != CodecFormat::eTiff;
+}
 
 std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayout &layout, int bits,
                                         const WriteOptions &options) {

@@ -118,14 +118,16 @@ class CJpegSource : public CRowSource {
     jpeg_create_decompress(&info);
     created = true;
     // libjpeg's buffers (a progressive file's coefficients above all) stay
-    // within what a picture at the pixel limit needs; beyond it libjpeg
-    // fails rather than allocating.
-    const std::int64_t memory = options.maxPixels > INT64_MAX / 8 ? INT64_MAX : options.maxPixels * 8;
+    // within the budget, or what a picture at the pixel limit needs; beyond
+    // it libjpeg fails rather than allocating.
+    const std::int64_t memory = DecoderMemoryLimit(options);
     info.mem->max_memory_to_use = static_cast<long>(std::min<std::int64_t>(memory, LONG_MAX));
     UseByteSource();
     jpeg_read_header(&info, TRUE);
     if (errors.message[0] != '\0') return Message();
-    failure = SizeRefusal(info.image_width, info.image_height, options);
+    // A file of several scans keeps 2 bytes a coefficient of every component.
+    failure = StreamRefusal(info.image_width, info.image_height, options, jpeg_has_multiple_scans(&info) != 0,
+                            2 * std::int64_t{info.num_components});
     if (!failure.empty()) return "JPEG: " + failure;
     cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     const bool grey = info.num_components == 1;

@@ -1,6 +1,8 @@
 // PNG files: 8-bit grey, 1-bit grey (0 black, 1 white) for binary rows,
 // 8-bit RGB for colour; the resolution in a pHYs chunk.
 
+#include <zlib.h>
+
 #include <cmath>
 #include <csetjmp>
 
@@ -41,8 +43,14 @@ class CPngSink : public CFileSink {
     if (options.resolution.x > 0 && options.resolution.y > 0) {
       png_set_pHYs(png, info, PerMetre(options.resolution.x), PerMetre(options.resolution.y), PNG_RESOLUTION_METER);
     }
-    // Binary pictures compress best unfiltered, and fastest.
-    if (layout.binary) png_set_filter(png, 0, PNG_FILTER_NONE);
+    // Binary pictures compress best unfiltered, and fastest. In bytes they
+    // are runs of 0 and 255, which run-length matching finds several times
+    // faster than the default search, in smaller files; packed in bits they
+    // are not, and the default search also finds the rows above.
+    if (layout.binary) {
+      png_set_filter(png, 0, PNG_FILTER_NONE);
+      if (bits == 8) png_set_compression_strategy(png, Z_RLE);
+    }
     png_write_info(png, info);
     if (bits == 1) packed.resize((static_cast<std::size_t>(layout.width) + 7) / 8);
     return true;

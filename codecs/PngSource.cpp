@@ -43,7 +43,7 @@ class CPngSource : public CRowSource {
     // any chunk after it.
     unsigned char header[24];
     if (bytes->ReadExactly(header, sizeof header) && std::memcmp(header + 12, "IHDR", 4) == 0) {
-      const std::string refusal = SizeRefusal(BigEndian32(header + 16), BigEndian32(header + 20), options);
+      const std::string refusal = StreamRefusal(BigEndian32(header + 16), BigEndian32(header + 20), options, false, 8);
       if (!refusal.empty()) return "PNG: " + refusal;
     }
     bytes->Seek(0);
@@ -55,7 +55,9 @@ class CPngSource : public CRowSource {
     // The pixel limit, not libpng's own default limits, decides.
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(png, info);
-    failure = SizeRefusal(png_get_image_width(png, info), png_get_image_height(png, info), options);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    failure = StreamRefusal(png_get_image_width(png, info), png_get_image_height(png, info), options, interlaced,
+                            png_get_channels(png, info) == 1 ? 1 : 3);
     if (!failure.empty()) return "PNG: " + failure;
     RequestEightBits();
     passes = png_set_interlace_handling(png);

@@ -25,7 +25,7 @@ class CPnmSource : public CRowSource {
       return "PNM header damaged or cut short";
     }
     if (maximum < 1 || maximum > 65535) return "PNM maximum value " + std::to_string(maximum) + " is not 1..65535";
-    if (std::string refusal = SizeRefusal(width, height, options); !refusal.empty()) return refusal;
+    if (std::string refusal = StreamRefusal(width, height, options, false, 3); !refusal.empty()) return refusal;
     this->maximum = static_cast<std::uint32_t>(maximum);
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "kivo/codecs/Readers.h"
 
@@ -10,6 +11,38 @@ std::string SizeRefusal(std::int64_t width, std::int64_t height, const ReadOptio
            std::to_string(options.maxPixels) + " pixels)";
   }
   return {};
+}
+
+namespace {
+
+std::string Megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+}  // namespace
+
+std::string StreamRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options, bool whole,
+                          std::int64_t bytesPerPixel) {
+  if (options.memoryBudget <= 0 || (whole && width > 0 && height > 0)) {
+    if (std::string refusal = SizeRefusal(width, height, options); !refusal.empty()) return refusal;
+  }
+  if (options.memoryBudget <= 0) return {};
+  if (width <= 0 || height <= 0) return "the image has a size of 0";
+  const std::int64_t budget = options.memoryBudget;
+  const std::int64_t size = width * bytesPerPixel;  // below 2^36: a side fits in 32 bits
+  if (whole && height > budget / size) {
+    return "the picture must be decoded whole before its first row (" + std::to_string(width) + "x" +
+           std::to_string(height) + ", " + Megabytes(size * height) + "), more than the memory budget of " +
+           Megabytes(budget);
+  }
+  constexpr std::int64_t kRowsInBudget = 16;
+  if (!whole && size > budget / kRowsInBudget) {
+    return "rows of " + std::to_string(width) + " pixels do not fit in the memory budget of " + Megabytes(budget);
+  }
+  return {};
+}
+
+std::int64_t DecoderMemoryLimit(const ReadOptions &options) {
+  if (options.memoryBudget > 0) return options.memoryBudget;
+  return options.maxPixels > INT64_MAX / 8 ? INT64_MAX : options.maxPixels * 8;
 }
 
 double DotsPerInchOfPerMetre(double perMetre) { return std::round(perMetre * 2.54) / 100.0; }

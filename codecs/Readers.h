@@ -34,6 +34,15 @@ std::unique_ptr<CRowSource> OpenReader(ByteSourcePointer bytes, const ReadOption
 // than the limit); empty when it is accepted.
 std::string SizeRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options);
 
+// SizeRefusal without a memory budget. With one: a picture decoded whole
+// (bytesPerPixel each) must pass SizeRefusal and fit in the budget; any
+// other must have rows (bytesPerPixel each) that fit in it many times over.
+std::string StreamRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options, bool whole,
+                          std::int64_t bytesPerPixel);
+// The allocation limit given to libjpeg and libtiff: the budget, or 8 bytes
+// a pixel of the pixel limit.
+std::int64_t DecoderMemoryLimit(const ReadOptions &options);
+
 // Dots per inch from dots per metre, to a hundredth.
 double DotsPerInchOfPerMetre(double perMetre);
 double DotsPerInchOfPerCentimetre(double perCentimetre);

@@ -26,6 +26,10 @@ CodecFormat WritableFormatOfName(const std::string &fileName);
 bool CanReadFormat(CodecFormat format);
 /// Whether this build writes the format (JPEG is never written).
 bool CanWriteFormat(CodecFormat format);
+/// Whether this build's reader of the format hands out rows without decoding
+/// the whole picture first (for files that allow it: see memoryBudget). The
+/// Windows builds' imaging component decodes PNG, JPEG and TIFF whole.
+bool ReadsRowByRow(CodecFormat format);
 
 /// Scan resolution in dots per inch; 0 where the file says nothing.
 struct ScanResolution {
@@ -49,6 +53,12 @@ struct ReadOptions {
   int page = 0;
   /// eAuto: the reader is chosen by the file's signature.
   CodecFormat format = CodecFormat::eAuto;
+  /// Above 0, a streamed read: the bytes a reader may hold at once. The
+  /// pixel limit then guards only pictures decoded whole before their first
+  /// row (interlaced PNG, progressive or multi-scan JPEG, TIFF pages that
+  /// libtiff converts whole), which must also fit in the budget, as must a
+  /// TIFF strip; a picture read row by row may have any number of pixels.
+  std::int64_t memoryBudget = 0;
 };
 
 /// The compression of a written TIFF; eDefault: G4 for 1-bit files, LZW

@@ -29,7 +29,7 @@ class CTiffSource : public CRowSource {
   }
 
   std::string Open(const ReadOptions &options) {
-    maxAllocation = options.maxPixels > INT64_MAX / 8 ? INT64_MAX : options.maxPixels * 8;
+    maxAllocation = DecoderMemoryLimit(options);
     tiff = OpenTiffReader(*bytes, errors, maxAllocation);
     if (tiff == nullptr) return errors.empty() ? "TIFF: not a TIFF file" : errors;
     layout.pageCount = TIFFNumberOfDirectories(tiff);
@@ -40,7 +40,8 @@ class CTiffSource : public CRowSource {
     if (options.page > 0 && TIFFSetDirectory(tiff, static_cast<tdir_t>(options.page)) != 1) return Errors();
     const std::uint32_t width = FieldOr<std::uint32_t>(tiff, TIFFTAG_IMAGEWIDTH, 0);
     const std::uint32_t height = FieldOr<std::uint32_t>(tiff, TIFFTAG_IMAGELENGTH, 0);
-    if (std::string refusal = SizeRefusal(width, height, options); !refusal.empty()) return "TIFF: " + refusal;
+    if (std::string refusal = StreamRefusal(width, height, options, false, 8); !refusal.empty())
+      return "TIFF: " + refusal;
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
     ReadResolution();
@@ -51,6 +52,10 @@ class CTiffSource : public CRowSource {
       return "TIFF: " + std::to_string(samples) + " samples per pixel are not supported (at most " +
              std::to_string(kMaxSamples) + ")";
     }
+    // Pages that libtiff converts are decoded whole, 4 bytes a pixel.
+    if (std::string refusal = StreamRefusal(width, height, options, !direct, 4); !refusal.empty())
+      return "TIFF: " + refusal;
+    if (std::string refusal = StripRefusal(options); !refusal.empty()) return "TIFF: " + refusal;
     if (direct) return PrepareDirect();
     char message[1024] = {};
     if (TIFFRGBAImageOK(tiff, message) != 1) return std::string("TIFF: ") + message;
@@ -71,6 +76,18 @@ class CTiffSource : public CRowSource {
   }
 
  private:
+  // libtiff holds a whole strip's compressed bytes while it decodes its rows.
+  std::string StripRefusal(const ReadOptions &options) const {
+    if (options.memoryBudget <= 0 || TIFFIsTiled(tiff)) return {};
+    std::uint64_t *counts = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_STRIPBYTECOUNTS, &counts) != 1 || counts == nullptr) return {};
+    std::uint64_t largest = 0;
+    for (std::uint32_t s = 0; s < TIFFNumberOfStrips(tiff); ++s) largest = std::max(largest, counts[s]);
+    if (largest <= static_cast<std::uint64_t>(options.memoryBudget)) return {};
+    return "a strip of " + std::to_string(largest >> 20) + " MB does not fit in the memory budget of " +
+           std::to_string(options.memoryBudget >> 20) + " MB";
+  }
+
   std::string Errors() const { return errors.empty() ? "TIFF: damaged file" : errors; }
 
   void ReadResolution() {

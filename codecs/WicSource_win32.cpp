@@ -95,7 +95,8 @@ class CWicSource : public CRowSource {
     if (!bytes->ReadExactly(file.data(), file.size())) return std::string(name) + ": cannot read the file";
     std::int64_t width = 0, height = 0;
     if (format != CodecFormat::eTiff && ClaimedSize(file, format, width, height)) {
-      if (std::string refusal = SizeRefusal(width, height, options); !refusal.empty()) return name + (": " + refusal);
+      if (std::string refusal = StreamRefusal(width, height, options, true, 4); !refusal.empty())
+        return name + (": " + refusal);
     }
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void **>(factory.Out())))) {
@@ -119,7 +120,8 @@ class CWicSource : public CRowSource {
         FAILED(frame->GetSize(&frameWidth, &frameHeight))) {
       return std::string(name) + ": damaged file";
     }
-    if (std::string refusal = SizeRefusal(frameWidth, frameHeight, options); !refusal.empty()) {
+    // The component converts the whole frame, 4 bytes a pixel.
+    if (std::string refusal = StreamRefusal(frameWidth, frameHeight, options, true, 4); !refusal.empty()) {
       return name + (": " + refusal);
     }
     layout.width = static_cast<int>(frameWidth);

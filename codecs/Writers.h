@@ -33,6 +33,9 @@ class CFileSink : public CRowSink {
   int rowsTaken = 0;
 };
 
+// Whether every byte of the row is 0 or 255.
+bool IsBinaryRow(const unsigned char *row, int width);
+
 // 1-bit rows, 8 pixels a byte, the first in the most significant bit. With
 // setIsBlack a pixel 0 gives bit 1 (PBM, TIFF WhiteIsZero), else bit 0 (PNG).
 void PackBinaryRow(const unsigned char *row, int width, bool setIsBlack, unsigned char *packed);

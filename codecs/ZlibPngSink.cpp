@@ -37,7 +37,11 @@ class CZlibPngSink : public CFileSink {
       physical[8] = 1;  // the unit is the metre
       WriteChunk("pHYs", physical, sizeof physical);
     }
-    started = deflateInit(&stream, Z_DEFAULT_COMPRESSION) == Z_OK;
+    // Binary rows of bytes are runs of equal bytes: run-length matching
+    // finds them several times faster than the default search, in smaller
+    // files. Packed in bits they are not.
+    const int strategy = layout.binary && bits == 8 ? Z_RLE : Z_DEFAULT_STRATEGY;
+    started = deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, strategy) == Z_OK;
     if (!started) Fail("PNG: cannot start zlib");
     const std::size_t rowBytes = bits == 1 ? (static_cast<std::size_t>(layout.width) + 7) / 8 : RowBytes();
     line.resize(1 + rowBytes);  // the filter byte 0 (none), then the row

@@ -3,115 +3,34 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "kivo/processing/BandThreads.h"
 #include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/PipelineRows.h"
+#include "kivo/processing/RowStages.h"
 
 namespace {
 
 using ImageProcessor::BinarizePipelineSettings;
 
-// The pipeline runs three stages a row at a time, each keeping the last
-// 2r + 1 rows it made in a ring:
-//  1. the thresholded row i, eroded across (for the 3x3 mask: as it is);
-//  2. row j = i - r of the erosion, dilated across (3x3: the erosion row);
-//     0 closer than r to the top or bottom, where the mask leaves the image;
-//  3. row k = j - r of the result, the dilation down the rows of stage 2,
-//     rows outside the image counting as 0.
-// So each input row is read once and each output row written once, and the
-// working rows stay in the cache.
-class RowStages {
+// The image's own rows in, the output image's rows out.
+class CImageEnds {
  public:
-  RowStages(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings)
-      : input_(input),
-        output_(output),
-        settings_(settings),
-        n_(input.width),
-        h_(input.height),
-        r_((settings.maskSize - 1) / 2),
-        span_(2 * r_ + 1),
-        unitMask_(r_ == 1 && n_ >= 3),
-        rowBytes_(static_cast<std::size_t>(n_)),
-        eroded_(span_ * rowBytes_),
-        dilated_(span_ * rowBytes_),
-        zero_(rowBytes_, 0),
-        row_(rowBytes_),
-        scratch_(rowBytes_ + 2),
-        window_(static_cast<std::size_t>(span_)) {}
-
-  // Output rows [first, last), from the input rows they depend on.
-  void Run(int first, int last) {
-    const int erodedFirst = std::max(0, first - r_);
-    newest_ = std::max(0, first - 2 * r_);
-    newestSlot_ = newest_ % span_;
-    for (int i = newest_; i < last + 2 * r_; ++i, newestSlot_ = newestSlot_ + 1 == span_ ? 0 : newestSlot_ + 1) {
-      newest_ = i;
-      if (i < h_) MakeErodedRow(i);
-      const int j = i - r_;
-      if (j >= erodedFirst && j < h_) MakeDilatedRow(j);
-      const int k = j - r_;
-      if (k >= first && k < last) MakeOutputRow(k);
-    }
+  CImageEnds(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings)
+      : input(input), output(output), settings(settings) {}
+  bool Binarize(int i, std::uint8_t *out) {
+    BinarizedRow(input, i, settings.approximateGray, settings.level, out);
+    return true;
   }
+  std::uint8_t *OutputRow(int k) {
+    return output.pixels + static_cast<std::size_t>(k) * static_cast<std::size_t>(output.width);
+  }
+  bool Emit(int, const std::uint8_t *) { return true; }
 
  private:
-  // Row row's place in a ring: rows go to slot row % span, which is found
-  // from the newest row's slot without a division (rows in use lie at most
-  // 3r rows above the newest one).
-  std::uint8_t *Slot(std::vector<std::uint8_t> &ring, int row) {
-    int slot = newestSlot_ + (row - newest_);
-    while (slot < 0) slot += span_;
-    return ring.data() + static_cast<std::size_t>(slot) * rowBytes_;
-  }
-
-  void MakeErodedRow(int i) {
-    std::uint8_t *slot = Slot(eroded_, i);
-    if (unitMask_) return BinarizedRow(input_, i, settings_.approximateGray, settings_.level, slot);
-    BinarizedRow(input_, i, settings_.approximateGray, settings_.level, row_.data());
-    ErodedRow(row_.data(), n_, r_, slot);
-  }
-
-  void MakeDilatedRow(int j) {
-    std::uint8_t *slot = Slot(dilated_, j);
-    if (j < r_ || j >= h_ - r_) {
-      std::fill_n(slot, rowBytes_, std::uint8_t{0});
-      return;
-    }
-    if (unitMask_)
-      return Eroded3x3Row(Slot(eroded_, j - 1), Slot(eroded_, j), Slot(eroded_, j + 1), n_, slot, scratch_.data());
-    for (int m = 0; m < span_; ++m) window_[static_cast<std::size_t>(m)] = Slot(eroded_, j - r_ + m);
-    AndOfRows(window_.data(), span_, n_, row_.data());
-    DilatedRow(row_.data(), n_, r_, slot);
-  }
-
-  void MakeOutputRow(int k) {
-    for (int m = 0; m < span_; ++m) {
-      const int row = k - r_ + m;
-      window_[static_cast<std::size_t>(m)] = row >= 0 && row < h_ ? Slot(dilated_, row) : zero_.data();
-    }
-    std::uint8_t *out = output_.pixels + static_cast<std::size_t>(k) * rowBytes_;
-    if (unitMask_) return Dilated3x3Row(window_[0], window_[1], window_[2], n_, out, scratch_.data());
-    OrOfRows(window_.data(), span_, n_, out);
-  }
-
-  const CRasterImage &input_;
-  CRasterImage &output_;
-  const BinarizePipelineSettings &settings_;
-  const int n_, h_, r_, span_;
-  const bool unitMask_;
-  const std::size_t rowBytes_;
-  int newest_ = 0, newestSlot_ = 0;  // the newest input row and its slot
-  std::vector<std::uint8_t> eroded_, dilated_, zero_, row_, scratch_;
-  std::vector<const std::uint8_t *> window_;
+  const CRasterImage &input;
+  CRasterImage &output;
+  const BinarizePipelineSettings &settings;
 };
-
-void ThresholdOnly(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings) {
-  for (int y = 0; y < input.height; ++y)
-    BinarizedRow(input, y, settings.approximateGray, settings.level,
-                 output.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width));
-}
 
 }  // namespace
 
@@ -120,7 +39,11 @@ void ImageProcessor::RunBinarizePipeline(const CRasterImage &input, CRasterImage
   const char *operation = "ImageProcessor::RunBinarizePipeline";
   if (!GreyOutputFits(input, output, operation) || !ThresholdLevelAccepted(settings.level, operation)) return;
   if (input.width == 0 || input.height == 0) return;
-  if (settings.maskSize < 2) return ThresholdOnly(input, output, settings);
+  if (settings.maskSize < 2) {
+    CImageEnds ends(input, output, settings);
+    RunThresholdRows(input.height, ends);
+    return;
+  }
   // Each band reads the 3r rows of context above it once more, so bands
   // are as tall as the threads allow.
   const long long pixels = static_cast<long long>(input.width) * input.height;
@@ -129,6 +52,8 @@ void ImageProcessor::RunBinarizePipeline(const CRasterImage &input, CRasterImage
   const int bands = (input.height + bandHeight - 1) / bandHeight;
   RunBands(bands, [&](int band) {
     const int first = band * bandHeight;
-    RowStages(input, output, settings).Run(first, std::min(input.height, first + bandHeight));
+    CImageEnds ends(input, output, settings);
+    CRowStages<CImageEnds>(input.width, input.height, settings.maskSize, ends)
+        .Run(first, std::min(input.height, first + bandHeight));
   });
 }

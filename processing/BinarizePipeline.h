@@ -6,6 +6,9 @@
 /// result is byte for byte that of ConvertImage, ThresholdBinarize, Erode and
 /// Dilate called one after the other on the whole image, without a region.
 
+#include <cstdint>
+#include <functional>
+
 #include "kivo/image/RasterImage.h"
 
 namespace ImageProcessor {
@@ -30,5 +33,34 @@ struct BinarizePipelineSettings {
 /// Prints the operations' mismatch line and leaves output untouched when the
 /// images do not fit, or when level lies outside 0..256.
 void RunBinarizePipeline(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings);
+
+/// The rows of a picture that is never whole in memory: where the streamed
+/// pipeline takes its input and leaves its result.
+struct BinarizeRowStream {
+  int width = 0;
+  int height = 0;
+  /// eGray8 rows of width bytes or eRGB24Interleaved rows of 3 * width.
+  ImageType type = eGray8;
+  /// Fills row with the next input row, top first; false stops the pass.
+  std::function<bool(std::uint8_t *row)> readRow;
+  /// Takes the next result row (width bytes of 0 or 255), top first; false
+  /// stops the pass.
+  std::function<bool(const std::uint8_t *row)> writeRow;
+};
+
+/// The same pipeline from rows to rows on the calling thread, byte for byte
+/// RunBinarizePipeline's result: every input row is read once and every
+/// result row written once, in order, and no more than 4 * maskSize + 8 rows
+/// of the width are held whatever the height. settings.threads is not used.
+/// False when a row function returned false; also, with the operations'
+/// line printed, for another row type, a size of 0 or below, or a level
+/// outside 0..256.
+bool RunBinarizeStream(const BinarizeRowStream &stream, const BinarizePipelineSettings &settings);
+
+/// Otsu's level (OtsuThreshold's) of the grey of the stream's rows, read to
+/// the end; writeRow is not used. grey, when given, receives the grey image
+/// as well, so that the rows need not be read again. -1 when a row cannot
+/// be read or the stream is not one RunBinarizeStream takes.
+int StreamOtsuLevel(const BinarizeRowStream &stream, bool approximateGray, CRasterImage *grey = nullptr);
 
 }  // namespace ImageProcessor

@@ -10,3 +10,6 @@
 // classes (no pixels, or a single grey value). The counts must add up to
 // less than 2^31.
 int OtsuLevelOfHistogram(const std::uint32_t (&histogram)[256]);
+// The same for counts of pictures never whole in memory, which must add up
+// to less than 2^38.
+int OtsuLevelOfHistogram(const std::uint64_t (&histogram)[256]);

@@ -11,11 +11,19 @@
 // (s0 n1 - s1 n0)^2 / (n0 n1). Two levels are compared by cross-multiplying
 // those fractions in exact integers.
 int OtsuLevelOfHistogram(const std::uint32_t (&histogram)[256]) {
+  std::uint64_t wide[256];
+  for (int v = 0; v < 256; ++v) wide[v] = histogram[v];
+  return OtsuLevelOfHistogram(wide);
+}
+
+// Below 2^38 pixels every product stays below 2^256: s0 n1 < 2^84, its
+// square < 2^168, n0 n1 < 2^76.
+int OtsuLevelOfHistogram(const std::uint64_t (&histogram)[256]) {
   std::uint64_t total = 0;
   std::uint64_t totalSum = 0;
   for (int v = 0; v < 256; ++v) {
     total += histogram[v];
-    totalSum += std::uint64_t{histogram[v]} * static_cast<std::uint64_t>(v);
+    totalSum += histogram[v] * static_cast<std::uint64_t>(v);
   }
   int bestLevel = 1;
   CWideUnsigned bestSquare;      // (s0 n1 - s1 n0)^2 of the best level
@@ -24,14 +32,14 @@ int OtsuLevelOfHistogram(const std::uint32_t (&histogram)[256]) {
   std::uint64_t s0 = 0;
   for (int t = 1; t < 256; ++t) {
     n0 += histogram[t - 1];
-    s0 += std::uint64_t{histogram[t - 1]} * static_cast<std::uint64_t>(t - 1);
+    s0 += histogram[t - 1] * static_cast<std::uint64_t>(t - 1);
     const std::uint64_t n1 = total - n0;
     if (n0 == 0 || n1 == 0) continue;
     const CWideUnsigned a = CWideUnsigned(s0) * CWideUnsigned(n1);
     const CWideUnsigned b = CWideUnsigned(totalSum - s0) * CWideUnsigned(n0);
     const CWideUnsigned difference = a < b ? b - a : a - b;
     const CWideUnsigned square = difference * difference;
-    const CWideUnsigned product(n0 * n1);
+    const CWideUnsigned product = CWideUnsigned(n0) * CWideUnsigned(n1);
     // Strictly greater: among equal variances the first, smallest, level stays.
     if (bestSquare * product < square * bestProduct) {
       bestLevel = t;

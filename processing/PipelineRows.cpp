@@ -11,6 +11,23 @@ const KivoPlugin::KernelSet &Kernels() { return KivoPlugin::ActiveKernels(); }
 
 }  // namespace
 
+const std::uint8_t *GreyRow(const CRasterImage &input, int y, bool approximateGray, std::uint8_t *grey) {
+  const int n = input.width;
+  const KivoPlugin::KernelSet &k = Kernels();
+  const std::size_t rowStart = static_cast<std::size_t>(y) * static_cast<std::size_t>(n);
+  if (input.type == eGray8) return input.pixels + rowStart;
+  if (input.type == eRGB24Interleaved) {
+    const auto convert = approximateGray ? k.quarterGreyFromInterleaved : k.weightedGreyFromInterleaved;
+    convert(input.pixels + 3 * rowStart, grey, n);
+    return grey;
+  }
+  const std::size_t plane = static_cast<std::size_t>(n) * static_cast<std::size_t>(input.height);
+  const std::uint8_t *red = input.pixels + rowStart;
+  const auto convert = approximateGray ? k.quarterGreyFromPlanar : k.weightedGreyFromPlanar;
+  convert(red, red + plane, red + 2 * plane, grey, n);
+  return grey;
+}
+
 void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *out) {
   const int n = input.width;
   if (level == 0 || level == 256) {

@@ -8,6 +8,10 @@
 
 #include "kivo/image/RasterImage.h"
 
+// Row y of input in grey: input's own row when it is grey, otherwise grey
+// (width bytes) filled with the chosen formula.
+const std::uint8_t *GreyRow(const CRasterImage &input, int y, bool approximateGray, std::uint8_t *grey);
+
 // Row y of input converted to grey with the chosen formula and thresholded
 // in one pass: 255 where the grey is >= level, else 0. level is 0..256.
 void BinarizedRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *out);

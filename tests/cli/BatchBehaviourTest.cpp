@@ -279,23 +279,29 @@ TEST_F(BatchBehaviour, OnlyLeftoversOfEndedProcessesOfThisHostAreRemoved) {
 }
 
 // A full file system fails the write of each format with its reason and
-// leaves no temporary file; the next input is still processed.
+// leaves no temporary file; the other input is still processed. Which of the
+// two outputs overflows depends on how well the format compresses it.
 TEST_F(BatchBehaviour, FullFileSystemFailsTheWriteAndLeavesNothing) {
   SmallFileSystem small(Out() / "small", "size=4k");
   if (!small.mounted) GTEST_SKIP() << "no privilege to mount a tmpfs";
   const std::string scene = (InputFolder() / "scene.bmp").string();
-  for (const char *format : {"pgm", "bmp", "ppm", "png"}) {
+  for (const std::string format : {"pgm", "bmp", "ppm", "png"}) {
     const CommandResult result =
         RunCommand(kCommandAlone, {"--jobs", "1", "--format", format, "--output-dir", small.path.string(), scene,
                                    (InputFolder() / "grey.pgm").string()});
     EXPECT_EQ(result.status, 1) << format;
-    EXPECT_NE(result.err.find("scene.bmp: cannot write " + small.path.string() + "/scene_bin." + format +
+    EXPECT_NE(result.err.find("1 done, 0 skipped, 1 failed"), std::string::npos) << result.err;
+    const std::vector<std::string> left = FolderEntries(small.path);
+    ASSERT_EQ(left.size(), 1u) << format << ": a temporary file or both outputs are left";
+    const bool sceneWritten = left[0] == "scene_bin." + format;
+    EXPECT_TRUE(sceneWritten || left[0] == "grey_bin." + format) << left[0];
+    const std::string failed = sceneWritten ? "grey.pgm" : "scene.bmp";
+    const std::string failedOutput = sceneWritten ? "grey_bin." : "scene_bin.";
+    EXPECT_NE(result.err.find(failed + ": cannot write " + small.path.string() + "/" + failedOutput + format +
                               ": write failed: No space left on device\n"),
               std::string::npos)
         << result.err;
-    EXPECT_NE(result.err.find("1 done, 0 skipped, 1 failed"), std::string::npos) << result.err;
-    EXPECT_EQ(FolderEntries(small.path), std::vector<std::string>{std::string("grey_bin.") + format});
-    std::filesystem::remove(small.path / (std::string("grey_bin.") + format));
+    std::filesystem::remove(small.path / left[0]);
   }
 }
 

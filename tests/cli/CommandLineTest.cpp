@@ -202,11 +202,17 @@ const CommandCase kCases[] = {
      "",
      true},
     {"EmptyFileAndPixelLimit",
-     {"--jobs", "1", "--max-pixels", "1000", "--output-dir", "OUT", "IN/empty.png", "IN/scene.bmp", "IN/grey.pgm"},
+     {"--jobs", "1", "--max-pixels", "1000", "--close", "3", "--output-dir", "OUT", "IN/empty.png", "IN/scene.bmp"},
      1,
      "empty.png: empty file\n(.|\n)*scene.bmp: image too large \\(640x480 is more than 1000 pixels\\)(.|\n)*"
-     "1 done, 0 skipped, 2 failed",
-     {{"grey_bin.pgm", "grey.pgm", kDemo}}},
+     "0 done, 0 skipped, 2 failed",
+     {}},
+    // Read row by row, a file is bounded by the memory budget, not the pixel limit.
+    {"StreamedPastThePixelLimit",
+     {"--jobs", "1", "--max-pixels", "1000", "--output-dir", "OUT", "IN/scene.bmp", "IN/grey.pgm"},
+     0,
+     "",
+     {{"grey_bin.pgm", "grey.pgm", kDemo}, {"scene_bin.pgm", "scene.bmp", kDemo}}},
     {"ThresholdMaskAndWeightedGrey",
      {"--output-dir", "OUT", "--threshold", "100", "--open", "5", "--weighted-grey", "IN/scene.bmp"},
      0,
@@ -519,11 +525,11 @@ TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
   const CommandResult help = RunCommand(kCommandWithPlugin, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
-  for (const char *option : {"--output-dir", "--suffix",        "--format",        "--threshold", "--open",
-                             "--close",      "--despeckle",     "--weighted-grey", "--list",      "--jobs",
-                             "--shard",      "--skip-existing", "--force",         "--quiet",     "--verbose",
-                             "--page",       "--strict",        "--max-pixels",    "png1",        "pbm",
-                             "tiff",         "--memory",        "--invert"}) {
+  for (const char *option : {"--output-dir", "--suffix",        "--format",        "--threshold",    "--open",
+                             "--close",      "--despeckle",     "--weighted-grey", "--list",         "--jobs",
+                             "--shard",      "--skip-existing", "--force",         "--quiet",        "--verbose",
+                             "--page",       "--strict",        "--max-pixels",    "png1",           "pbm",
+                             "tiff",         "--memory",        "--invert",        "--memory-budget"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.out.find("info:"), std::string::npos) << help.out;

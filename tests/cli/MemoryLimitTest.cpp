@@ -49,12 +49,25 @@ class MemoryLimit : public CommandTest {
 };
 
 constexpr long kHalfAGibibyte = 600'000;
+// The inversion is not streamed: files are read whole, as the cases below
+// need.
+constexpr const char *kWholeImage = "--invert";
+
+// Streamed, a scan needs a few rows whatever its size: with the budget out
+// of the way, the allocations themselves stay under the limit.
+TEST_F(MemoryLimit, UnderALimitAStreamedScanNeedsAFewRows) {
+  const std::string huge = SparsePgm("huge.pgm", 30000, 30000);
+  const CommandResult result =
+      RunLimited(kHalfAGibibyte, {"--memory", "1T", "--jobs", "2", "--output-dir", Out().string(), huge, scene});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(FolderEntries(Out()), (std::vector<std::string>{"huge_bin.pgm", "scene_bin.pgm"}));
+}
 
 // Without a budget in the way (--memory 1T) the allocation itself fails.
 TEST_F(MemoryLimit, UnderALimitAnImageThatDoesNotFitFailsAlone) {
   const std::string huge = SparsePgm("huge.pgm", 30000, 30000);
-  const CommandResult result =
-      RunLimited(kHalfAGibibyte, {"--memory", "1T", "--jobs", "2", "--output-dir", Out().string(), huge, scene});
+  const CommandResult result = RunLimited(
+      kHalfAGibibyte, {"--memory", "1T", "--jobs", "2", kWholeImage, "--output-dir", Out().string(), huge, scene});
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("huge.pgm: out of memory for a 30000x30000 image\n"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("1 done, 0 skipped, 1 failed"), std::string::npos) << result.err;
@@ -64,7 +77,7 @@ TEST_F(MemoryLimit, UnderALimitAnImageThatDoesNotFitFailsAlone) {
 // Six scans of 8000x8000 (184 MiB each to process) on four jobs: together
 // they exceed the limit, one or two at a time they fit.
 TEST_F(MemoryLimit, UnderALimitTheBudgetRunsHugeScansFewerAtATime) {
-  std::vector<std::string> arguments = {"--jobs", "4", "--output-dir", Out().string()};
+  std::vector<std::string> arguments = {"--jobs", "4", kWholeImage, "--output-dir", Out().string()};
   for (int i = 0; i < 6; ++i) arguments.push_back(SparsePgm("scan" + std::to_string(i) + ".pgm", 8000, 8000));
   const CommandResult result = RunLimited(kHalfAGibibyte, arguments);
   EXPECT_EQ(result.status, 0) << result.err;
@@ -82,7 +95,7 @@ TEST_F(MemoryLimit, UnderALimitTheBudgetRunsHugeScansFewerAtATime) {
 TEST_F(MemoryLimit, AFileBeyondTheBudgetFailsBeforeItIsRead) {
   const std::string huge = SparsePgm("huge.pgm", 30000, 30000);
   const CommandResult result =
-      RunCommand(kCommandAlone, {"--memory", "100M", "--output-dir", Out().string(), huge, scene});
+      RunCommand(kCommandAlone, {"--memory", "100M", kWholeImage, "--output-dir", Out().string(), huge, scene});
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("huge.pgm: out of memory for a 30000x30000 image (it needs 2.5 GiB, the memory budget "
                             "is 100 MiB; --memory sets it)\n"),

@@ -76,3 +76,56 @@ TEST_P(Fixture, ReadsAsItsSource) {
 INSTANTIATE_TEST_SUITE_P(TestData, Fixture, ::testing::ValuesIn(kCases), kivotest::CaseName());
 
 }  // namespace
+
+namespace {
+
+// With a memory budget, the pixel limit guards only pictures decoded whole:
+// a file read row by row opens beyond it, one decoded whole must fit both.
+struct BudgetCase {
+  std::string name;
+  CodecFormat format;
+  const char *fixture;
+  std::int64_t maxPixels;
+  std::int64_t budget;
+  std::string refusal;  // a part of the line; empty: the file opens
+};
+
+const BudgetCase kBudgetCases[] = {
+    {"PNG rows beyond the pixel limit", CodecFormat::ePng, "rgb7x5.png", 10, 1 << 20, ""},
+    {"PNG rows beyond the budget", CodecFormat::ePng, "rgb7x5.png", 1 << 20, 64, "do not fit in the memory budget"},
+    {"PNM rows beyond the pixel limit", CodecFormat::ePgm, "grey17x16.pgm", 10, 1 << 20, ""},
+    {"TIFF strips beyond the pixel limit", CodecFormat::eTiff, "grey17x16_deflate.tif", 10, 1 << 20, ""},
+    {"TIFF G4 beyond the pixel limit", CodecFormat::eTiff, "grey17x16_g4.tif", 10, 1 << 20, ""},
+    {"JPEG beyond the pixel limit", CodecFormat::eJpeg, "rgb7x5_q100.jpg", 10, 1 << 20, ""},
+    {"PNG rows in a small budget", CodecFormat::ePng, "grey300x200.png", 10, 50000, ""},
+    {"interlaced PNG within both", CodecFormat::ePng, "grey300x200_interlaced.png", 60000, 60000, ""},
+    {"interlaced PNG beyond the budget", CodecFormat::ePng, "grey300x200_interlaced.png", 60000, 50000,
+     "decoded whole before its first"},
+    {"interlaced PNG beyond the pixel limit", CodecFormat::ePng, "grey300x200_interlaced.png", 59999, 1 << 20,
+     "more than 59999 pixels"},
+    {"progressive JPEG within both", CodecFormat::eJpeg, "grey300x200_progressive.jpg", 60000, 1 << 20, ""},
+    {"progressive JPEG beyond the budget", CodecFormat::eJpeg, "grey300x200_progressive.jpg", 60000, 50000,
+     "decoded whole before"},
+};
+
+class ReadingBudget : public ImageFileTest, public ::testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(ReadingBudget, GuardsWhatIsHeldNotThePixelCount) {
+  const BudgetCase &c = GetParam();
+  if (!ReadsRowByRow(c.format))
+    GTEST_SKIP() << "this build decodes " << NameOf(c.format) << " whole: the pixel limit guards it";
+  ReadOptions options;
+  options.maxPixels = c.maxPixels;
+  options.memoryBudget = c.budget;
+  CRasterImage image;
+  const std::string failure = ReadImage(DataPath(c.fixture), image, options);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(failure, "");
+  } else {
+    EXPECT_NE(failure.find(c.refusal), std::string::npos) << failure;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TestData, ReadingBudget, ::testing::ValuesIn(kBudgetCases), kivotest::CaseName());
+
+}  // namespace
