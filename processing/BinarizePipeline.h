@@ -37,8 +37,8 @@ void RunBinarizePipeline(const CRasterImage &input, CRasterImage &output, const 
 /// The rows of a picture that is never whole in memory: where the streamed
 /// pipeline takes its input and leaves its result.
 struct BinarizeRowStream {
-  int width = 0;
-  int height = 0;
+  int width = 0;   ///< pixels per row
+  int height = 0;  ///< rows
   /// eGray8 rows of width bytes or eRGB24Interleaved rows of 3 * width.
   ImageType type = eGray8;
   /// Fills row with the next input row, top first; false stops the pass.
