@@ -192,6 +192,30 @@ void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThr
 
 }  // namespace
 
+LocalThresholdParameters LocalThresholdDefaults(LocalMethod method) {
+  LocalThresholdParameters p;
+  p.method = method;
+  switch (method) {
+    case LocalMethod::eGaussian:
+      p.window = 101;
+      break;
+    case LocalMethod::eNiblack:
+      p.window = 101;
+      p.k = {-12, 10};
+      break;
+    case LocalMethod::eWolf:
+      p.window = 31;
+      p.k = {7, 10};
+      break;
+    case LocalMethod::eNick:
+      p.k = {-2, 10};
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
 void ImageProcessor::LocalThreshold(const CRasterImage &input, CRasterImage &output,
                                     const LocalThresholdParameters &parameters) {
   if (!GreyImagesMatch(input, output, kOperation)) return;

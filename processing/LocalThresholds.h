@@ -55,20 +55,27 @@ struct CRational {
   std::int32_t denominator;  ///< above 0
 };
 
-/// A local method and its parameters, with the command's defaults.
+/// A local method and its parameters, with Sauvola's defaults
+/// (LocalThresholdDefaults gives each method's own).
 struct LocalThresholdParameters {
   LocalMethod method = LocalMethod::eSauvola;  ///< the rule
-  int window = 25;                             ///< w, odd, 1 or more
-  CRational k = {2, 10};                       ///< Niblack, Sauvola, Wolf, NICK
+  int window = 51;                             ///< w, odd, 1 or more
+  CRational k = {3, 10};                       ///< Niblack, Sauvola, Wolf, NICK
   CRational r = {128, 1};                      ///< Sauvola's R, in grey levels
-  CRational c = {10, 1};                       ///< Mean-C's and Gaussian-C's C
-  CRational t = {15, 1};                       ///< Bradley-Roth's t, percent
-  int contrastLimit = 15;                      ///< Bernsen's L
-  double phansalkarK = 0.25;                   ///< Phansalkar's k, p, q and R (0..1 scale)
+  CRational c = {40, 1};                       ///< Mean-C's and Gaussian-C's C
+  CRational t = {20, 1};                       ///< Bradley-Roth's t, percent
+  int contrastLimit = 30;                      ///< Bernsen's L
+  double phansalkarK = 0.35;                   ///< Phansalkar's k, p, q and R (0..1 scale)
   double phansalkarP = 2;                      ///< Phansalkar's p
   double phansalkarQ = 10;                     ///< Phansalkar's q
   double phansalkarR = 0.5;                    ///< Phansalkar's R
 };
+
+/// The method's defaults, the command's too: chosen on the quality table of
+/// docs/evaluation.md. Window 51 and k, C, t, L as in the struct, except
+/// Gaussian-C (window 101), Niblack (window 101, k -1.2), Wolf-Jolion
+/// (window 31, k 0.7) and NICK (k -0.2).
+LocalThresholdParameters LocalThresholdDefaults(LocalMethod method);
 
 namespace ImageProcessor {
 

@@ -32,10 +32,15 @@ struct HandCase {
   std::vector<std::uint8_t> expected;
 };
 
+// The parameters the cases below were worked out with, whatever the
+// defaults: t 15, L 15, Phansalkar's k 0.25.
 LocalThresholdParameters With(LocalMethod method, int window) {
   LocalThresholdParameters p;
   p.method = method;
   p.window = window;
+  p.t = {15, 1};
+  p.contrastLimit = 15;
+  p.phansalkarK = 0.25;
   return p;
 }
 
