@@ -69,6 +69,11 @@ struct LocalThresholdParameters {
   double phansalkarP = 2;                      ///< Phansalkar's p
   double phansalkarQ = 10;                     ///< Phansalkar's q
   double phansalkarR = 0.5;                    ///< Phansalkar's R
+  /// Threads that share the image's bands (every method but Wolf-Jolion's
+  /// first pass, Bernsen and Gaussian-C, which run on the calling thread):
+  /// 0 picks by the image's size and the machine's processors; 1 runs on
+  /// the calling thread alone. The result is the same at every count.
+  int threads = 0;
 };
 
 /// The method's defaults, the command's too: chosen on the quality table of
