@@ -37,8 +37,8 @@
 /// Phansalkar's rule and Gaussian-C's mean are evaluated in one fixed order
 /// of double operations (with an exponential of the toolkit's own), the same
 /// on every platform. The running sums cost
-/// the same for every w, and their extra memory is some 48 bytes per column
-/// of the image, not whole-image tables; Bernsen's two queues per column
+/// the same for every w, and their extra memory is some 56 bytes per column
+/// of the image and thread, not whole-image tables; Bernsen's two queues per column
 /// have room for w row numbers each. In place, the result goes through a
 /// temporary image.
 
