@@ -132,7 +132,8 @@ void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, Wind
   RunBands(bands, [&](int band) {
     const int first = static_cast<int>(static_cast<long long>(input.height) * band / bands);
     const int end = static_cast<int>(static_cast<long long>(input.height) * (band + 1) / bands);
-    CWindowSums sums(input, radius, border);
+    constexpr bool kMeanOnly = std::is_same_v<Rule, CMeanRule> || std::is_same_v<Rule, CBradleyRule>;
+    CWindowSums sums(input, radius, border, !kMeanOnly);
     std::vector<double> verdicts(static_cast<std::size_t>(input.width));
     for (int y = first; y < end; ++y) {
       const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);

@@ -19,10 +19,11 @@ double DoubleOf(std::int64_t value) {
 
 }  // namespace
 
-CWindowSums::CWindowSums(const CRasterImage &grey, int radius, WindowBorder border)
+CWindowSums::CWindowSums(const CRasterImage &grey, int radius, WindowBorder border, bool withSquares)
     : grey(grey),
       radius(radius),
       border(border),
+      withSquares(withSquares),
       columnSums(static_cast<std::size_t>(grey.width), 0),
       columnSquares(static_cast<std::size_t>(grey.width), 0),
       prefixSums(static_cast<std::size_t>(grey.width) + 1, 0),
@@ -37,7 +38,13 @@ void CWindowSums::AddRow(int y, bool add) {
   const std::uint8_t *row = grey.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(grey.width);
   std::uint32_t *sums = columnSums.data(), *squares = columnSquares.data();
   const int width = grey.width;  // a local: the stores cannot change it
-  if (add) {
+  if (!withSquares) {
+    if (add) {
+      for (int x = 0; x < width; ++x) sums[x] += row[x];
+    } else {
+      for (int x = 0; x < width; ++x) sums[x] -= row[x];
+    }
+  } else if (add) {
     for (int x = 0; x < width; ++x) {
       const std::uint16_t v = row[x];
       sums[x] += v;
@@ -58,6 +65,7 @@ void CWindowSums::AddRow(int y, bool add) {
 // subtraction each (a loop for the vectoriser), those that reach past its
 // ends apart; repeated borders add the edge columns once per column outside
 // the image.
+template <bool kSquares>
 void CWindowSums::AlongTheRow() {
   const int width = grey.width, r = radius;
   const std::uint32_t *columnsS = columnSums.data(), *columnsQ = columnSquares.data();
@@ -65,16 +73,18 @@ void CWindowSums::AlongTheRow() {
   std::int64_t runningS = 0, runningQ = 0;
   for (int x = 0; x < width; ++x) {
     runningS += columnsS[x];
-    runningQ += columnsQ[x];
     prefixS[x + 1] = runningS;
-    prefixQ[x + 1] = runningQ;
+    if constexpr (kSquares) {
+      runningQ += columnsQ[x];
+      prefixQ[x + 1] = runningQ;
+    }
   }
   const int innerFirst = r < width ? r : width, innerEnd = width - r > innerFirst ? width - r : innerFirst;
   const std::int64_t *highS = prefixS + 2 * r + 1, *lowS = prefixS, *highQ = prefixQ + 2 * r + 1, *lowQ = prefixQ;
   double *targetS = sums.data(), *targetQ = squares.data();
   for (int x = innerFirst; x < innerEnd; ++x) {
     targetS[x] = DoubleOf(highS[x - r] - lowS[x - r]);
-    targetQ[x] = DoubleOf(highQ[x - r] - lowQ[x - r]);
+    if constexpr (kSquares) targetQ[x] = DoubleOf(highQ[x - r] - lowQ[x - r]);
   }
   const auto atEdge = [&](int x, const std::uint32_t *columns, const std::int64_t *prefix, double *out) {
     const int first = x - r, last = x + r;
@@ -87,7 +97,7 @@ void CWindowSums::AlongTheRow() {
   };
   const auto edges = [&](int x) {
     atEdge(x, columnsS, prefixS, targetS);
-    atEdge(x, columnsQ, prefixQ, targetQ);
+    if constexpr (kSquares) atEdge(x, columnsQ, prefixQ, targetQ);
   };
   for (int x = 0; x < innerFirst; ++x) edges(x);
   for (int x = innerEnd; x < width; ++x) edges(x);
@@ -114,7 +124,11 @@ void CWindowSums::NextRow(int y) {
     }
   }
   lastRow = y;
-  AlongTheRow();
+  if (withSquares) {
+    AlongTheRow<true>();
+  } else {
+    AlongTheRow<false>();
+  }
   const std::int64_t side = 2 * radius + 1;
   const auto columnsAt = [&](int x) {
     const int first = x - radius > 0 ? x - radius : 0, last = x + radius < width ? x + radius : width - 1;

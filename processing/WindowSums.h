@@ -16,7 +16,8 @@ enum class WindowBorder {
 
 class CWindowSums {
  public:
-  CWindowSums(const CRasterImage &grey, int radius, WindowBorder border);
+  // Without squares, Squares() stays 0: for rules that need only the mean.
+  CWindowSums(const CRasterImage &grey, int radius, WindowBorder border, bool withSquares = true);
 
   // Moves to row y (any row first, then each next row in turn; another row
   // starts the column sums afresh) and fills the pixel
@@ -29,11 +30,13 @@ class CWindowSums {
 
  private:
   void AddRow(int y, bool add);
+  template <bool kSquares>
   void AlongTheRow();
 
   const CRasterImage &grey;
   int radius;
   WindowBorder border;
+  bool withSquares;
   std::vector<std::uint32_t> columnSums, columnSquares;
   std::vector<std::int64_t> prefixSums, prefixSquares;
   std::vector<double> counts, sums, squares;
