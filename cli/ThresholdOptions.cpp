@@ -21,25 +21,23 @@ constexpr NamedLevel kLevels[] = {
     {"minimum", GlobalLevelMethod::eMinimum},
 };
 
-// Each local method with its name in the command, its name in lines and
-// its defaults (where they differ from LocalThresholdParameters').
+// Each local method with its name in the command and its name in lines.
 struct NamedLocal {
   const char *name;
   const char *title;
   LocalMethod method;
-  CRational k;
 };
 
 constexpr NamedLocal kLocals[] = {
-    {"mean", "Mean-C", LocalMethod::eMean, {0, 1}},
-    {"niblack", "Niblack", LocalMethod::eNiblack, {-2, 10}},
-    {"sauvola", "Sauvola", LocalMethod::eSauvola, {2, 10}},
-    {"wolf", "Wolf-Jolion", LocalMethod::eWolf, {5, 10}},
-    {"nick", "NICK", LocalMethod::eNick, {-1, 10}},
-    {"bradley", "Bradley-Roth", LocalMethod::eBradley, {0, 1}},
-    {"bernsen", "Bernsen", LocalMethod::eBernsen, {0, 1}},
-    {"phansalkar", "Phansalkar", LocalMethod::ePhansalkar, {0, 1}},
-    {"gaussian", "Gaussian-C", LocalMethod::eGaussian, {0, 1}},
+    {"mean", "Mean-C", LocalMethod::eMean},
+    {"niblack", "Niblack", LocalMethod::eNiblack},
+    {"sauvola", "Sauvola", LocalMethod::eSauvola},
+    {"wolf", "Wolf-Jolion", LocalMethod::eWolf},
+    {"nick", "NICK", LocalMethod::eNick},
+    {"bradley", "Bradley-Roth", LocalMethod::eBradley},
+    {"bernsen", "Bernsen", LocalMethod::eBernsen},
+    {"phansalkar", "Phansalkar", LocalMethod::ePhansalkar},
+    {"gaussian", "Gaussian-C", LocalMethod::eGaussian},
 };
 
 const NamedLocal *LocalNamed(const std::string &name) {
@@ -104,8 +102,7 @@ std::string CheckApplies(const Parameter &parameter, const NamedLocal *local) {
 
 std::string ResolveLocal(const RawThresholdOptions &raw, const NamedLocal &local, LocalThresholdParameters &p) {
   using M = LocalMethod;
-  p.method = local.method;
-  p.k = local.k;
+  p = LocalThresholdDefaults(local.method);
   if (raw.window != 0) p.window = raw.window;
   if (raw.contrast >= 0) p.contrastLimit = raw.contrast;
   const auto decimal = [](const char *option, const std::string &text, CRational &value) -> std::string {
@@ -143,7 +140,9 @@ CLI::Option *DeclareThresholdOptions(CLI::App &app, RawThresholdOptions &raw) {
                                "(Bradley-Roth), bernsen or phansalkar. Pixels above the threshold become white")
                     ->check(CLI::IsMember({"mean", "gaussian", "niblack", "sauvola", "wolf", "nick", "bradley",
                                            "bernsen", "phansalkar"}));
-  app.add_option("--window", raw.window, "Odd side of the square window, 1..1023 (default 25)")
+  app.add_option("--window", raw.window,
+                 "Odd side of the square window, 1..1023 (default 51; gaussian and niblack 101,\n"
+                 "wolf 31)")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
             const int w = std::atoi(value.c_str());
@@ -151,12 +150,12 @@ CLI::Option *DeclareThresholdOptions(CLI::App &app, RawThresholdOptions &raw) {
           },
           "W"));
   app.add_option("--k", raw.k,
-                 "k of niblack (default -0.2), sauvola (0.2), wolf (0.5), nick (-0.1),\n"
-                 "phansalkar (0.25)");
+                 "k of niblack (default -1.2), sauvola (0.3), wolf (0.7), nick (-0.2),\n"
+                 "phansalkar (0.35)");
   app.add_option("--r", raw.r, "R of sauvola, in grey levels (default 128); of phansalkar, 0..1 (0.5)");
-  app.add_option("--c", raw.c, "C of mean and gaussian: the threshold is the rounded mean less ceil(C) (default 10)");
-  app.add_option("--t", raw.t, "t of bradley: the threshold is the mean less t percent (default 15)");
-  app.add_option("--contrast", raw.contrast, "Contrast limit L of bernsen, 0..255 (default 15)")
+  app.add_option("--c", raw.c, "C of mean and gaussian: the threshold is the rounded mean less ceil(C) (default 40)");
+  app.add_option("--t", raw.t, "t of bradley: the threshold is the mean less t percent (default 20)");
+  app.add_option("--contrast", raw.contrast, "Contrast limit L of bernsen, 0..255 (default 30)")
       ->check(CLI::Range(0, 255));
   app.add_option("--p", raw.p, "p of phansalkar (default 2)");
   app.add_option("--q", raw.q, "q of phansalkar (default 10)");

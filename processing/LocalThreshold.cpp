@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "kivo/processing/BandThreads.h"
 #include "kivo/processing/GaussianMean.h"
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
@@ -119,21 +121,32 @@ void DecideMeanRow(const CMeanRule &rule, const std::uint8_t *in, const CWindowS
   }
 }
 
+// Bands of rows run on the toolkit's band threads, each with window sums of
+// its own that start at its first row: the same sums, so the same pixels, at
+// every thread count.
 template <class Rule>
-void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, WindowBorder border, const Rule &rule) {
-  CWindowSums sums(input, radius, border);
-  std::vector<double> verdicts(static_cast<std::size_t>(input.width));
-  for (int y = 0; y < input.height; ++y) {
-    const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
-    sums.NextRow(y);
-    if constexpr (std::is_same_v<Rule, CMeanRule>) {
-      DecideMeanRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
-    } else if constexpr (std::is_same_v<Rule, CBradleyRule> || std::is_same_v<Rule, CPhansalkarRule>) {
-      DecideExactRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
-    } else {
-      DecideRow(rule, 2 * radius + 1, input.pixels + offset, sums, input.width, output.pixels + offset, verdicts);
+void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, WindowBorder border, const Rule &rule,
+               int threads) {
+  const long long pixels = static_cast<long long>(input.width) * input.height;
+  const int bands = std::min(BandThreadsFor(pixels, threads), input.height);
+  RunBands(bands, [&](int band) {
+    const int first = static_cast<int>(static_cast<long long>(input.height) * band / bands);
+    const int end = static_cast<int>(static_cast<long long>(input.height) * (band + 1) / bands);
+    constexpr bool kMeanOnly = std::is_same_v<Rule, CMeanRule> || std::is_same_v<Rule, CBradleyRule>;
+    CWindowSums sums(input, radius, border, !kMeanOnly);
+    std::vector<double> verdicts(static_cast<std::size_t>(input.width));
+    for (int y = first; y < end; ++y) {
+      const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
+      sums.NextRow(y);
+      if constexpr (std::is_same_v<Rule, CMeanRule>) {
+        DecideMeanRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
+      } else if constexpr (std::is_same_v<Rule, CBradleyRule> || std::is_same_v<Rule, CPhansalkarRule>) {
+        DecideExactRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
+      } else {
+        DecideRow(rule, 2 * radius + 1, input.pixels + offset, sums, input.width, output.pixels + offset, verdicts);
+      }
     }
-  }
+  });
 }
 
 // Wolf-Jolion's image-wide values: a first pass of the same sums. The widest
@@ -169,20 +182,21 @@ void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThr
   const int radius = p.window / 2;
   switch (p.method) {
     case LocalMethod::eMean:
-      return ApplyRule(input, output, radius, WindowBorder::eRepeated, CMeanRule{CeilingOf(p.c)});
+      return ApplyRule(input, output, radius, WindowBorder::eRepeated, CMeanRule{CeilingOf(p.c)}, p.threads);
     case LocalMethod::eNiblack:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNiblackRule{p.k});
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNiblackRule{p.k}, p.threads);
     case LocalMethod::eSauvola:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CSauvolaRule{p.k, p.r});
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CSauvolaRule{p.k, p.r}, p.threads);
     case LocalMethod::eWolf:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CWolfRule{p.k, WolfImageValues(input, radius)});
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CWolfRule{p.k, WolfImageValues(input, radius)},
+                       p.threads);
     case LocalMethod::eNick:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNickRule{p.k});
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNickRule{p.k}, p.threads);
     case LocalMethod::eBradley:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CBradleyRule{p.t});
+      return ApplyRule(input, output, radius, WindowBorder::eClipped, CBradleyRule{p.t}, p.threads);
     case LocalMethod::ePhansalkar:
       return ApplyRule(input, output, radius, WindowBorder::eClipped,
-                       CPhansalkarRule{p.phansalkarK, p.phansalkarP, p.phansalkarQ, p.phansalkarR});
+                       CPhansalkarRule{p.phansalkarK, p.phansalkarP, p.phansalkarQ, p.phansalkarR}, p.threads);
     case LocalMethod::eBernsen:
       return ApplyBernsen(input, output, radius, p.contrastLimit);
     case LocalMethod::eGaussian:
@@ -191,6 +205,30 @@ void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThr
 }
 
 }  // namespace
+
+LocalThresholdParameters LocalThresholdDefaults(LocalMethod method) {
+  LocalThresholdParameters p;
+  p.method = method;
+  switch (method) {
+    case LocalMethod::eGaussian:
+      p.window = 101;
+      break;
+    case LocalMethod::eNiblack:
+      p.window = 101;
+      p.k = {-12, 10};
+      break;
+    case LocalMethod::eWolf:
+      p.window = 31;
+      p.k = {7, 10};
+      break;
+    case LocalMethod::eNick:
+      p.k = {-2, 10};
+      break;
+    default:
+      break;
+  }
+  return p;
+}
 
 void ImageProcessor::LocalThreshold(const CRasterImage &input, CRasterImage &output,
                                     const LocalThresholdParameters &parameters) {

@@ -37,8 +37,8 @@
 /// Phansalkar's rule and Gaussian-C's mean are evaluated in one fixed order
 /// of double operations (with an exponential of the toolkit's own), the same
 /// on every platform. The running sums cost
-/// the same for every w, and their extra memory is some 48 bytes per column
-/// of the image, not whole-image tables; Bernsen's two queues per column
+/// the same for every w, and their extra memory is some 56 bytes per column
+/// of the image and thread, not whole-image tables; Bernsen's two queues per column
 /// have room for w row numbers each. In place, the result goes through a
 /// temporary image.
 
@@ -55,20 +55,32 @@ struct CRational {
   std::int32_t denominator;  ///< above 0
 };
 
-/// A local method and its parameters, with the command's defaults.
+/// A local method and its parameters, with Sauvola's defaults
+/// (LocalThresholdDefaults gives each method's own).
 struct LocalThresholdParameters {
   LocalMethod method = LocalMethod::eSauvola;  ///< the rule
-  int window = 25;                             ///< w, odd, 1 or more
-  CRational k = {2, 10};                       ///< Niblack, Sauvola, Wolf, NICK
+  int window = 51;                             ///< w, odd, 1 or more
+  CRational k = {3, 10};                       ///< Niblack, Sauvola, Wolf, NICK
   CRational r = {128, 1};                      ///< Sauvola's R, in grey levels
-  CRational c = {10, 1};                       ///< Mean-C's and Gaussian-C's C
-  CRational t = {15, 1};                       ///< Bradley-Roth's t, percent
-  int contrastLimit = 15;                      ///< Bernsen's L
-  double phansalkarK = 0.25;                   ///< Phansalkar's k, p, q and R (0..1 scale)
+  CRational c = {40, 1};                       ///< Mean-C's and Gaussian-C's C
+  CRational t = {20, 1};                       ///< Bradley-Roth's t, percent
+  int contrastLimit = 30;                      ///< Bernsen's L
+  double phansalkarK = 0.35;                   ///< Phansalkar's k, p, q and R (0..1 scale)
   double phansalkarP = 2;                      ///< Phansalkar's p
   double phansalkarQ = 10;                     ///< Phansalkar's q
   double phansalkarR = 0.5;                    ///< Phansalkar's R
+  /// Threads that share the image's bands (every method but Wolf-Jolion's
+  /// first pass, Bernsen and Gaussian-C, which run on the calling thread):
+  /// 0 picks by the image's size and the machine's processors; 1 runs on
+  /// the calling thread alone. The result is the same at every count.
+  int threads = 0;
 };
+
+/// The method's defaults, the command's too: chosen on the quality table of
+/// docs/evaluation.md. Window 51 and k, C, t, L as in the struct, except
+/// Gaussian-C (window 101), Niblack (window 101, k -1.2), Wolf-Jolion
+/// (window 31, k 0.7) and NICK (k -0.2).
+LocalThresholdParameters LocalThresholdDefaults(LocalMethod method);
 
 namespace ImageProcessor {
 

@@ -1,5 +1,6 @@
 #include "kivo/processing/WindowSums.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -18,13 +19,15 @@ double DoubleOf(std::int64_t value) {
 
 }  // namespace
 
-CWindowSums::CWindowSums(const CRasterImage &grey, int radius, WindowBorder border)
+CWindowSums::CWindowSums(const CRasterImage &grey, int radius, WindowBorder border, bool withSquares)
     : grey(grey),
       radius(radius),
       border(border),
+      withSquares(withSquares),
       columnSums(static_cast<std::size_t>(grey.width), 0),
       columnSquares(static_cast<std::size_t>(grey.width), 0),
-      prefix(static_cast<std::size_t>(grey.width) + 1, 0),
+      prefixSums(static_cast<std::size_t>(grey.width) + 1, 0),
+      prefixSquares(static_cast<std::size_t>(grey.width) + 1, 0),
       counts(static_cast<std::size_t>(grey.width)),
       sums(static_cast<std::size_t>(grey.width)),
       squares(static_cast<std::size_t>(grey.width)) {}
@@ -35,7 +38,13 @@ void CWindowSums::AddRow(int y, bool add) {
   const std::uint8_t *row = grey.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(grey.width);
   std::uint32_t *sums = columnSums.data(), *squares = columnSquares.data();
   const int width = grey.width;  // a local: the stores cannot change it
-  if (add) {
+  if (!withSquares) {
+    if (add) {
+      for (int x = 0; x < width; ++x) sums[x] += row[x];
+    } else {
+      for (int x = 0; x < width; ++x) sums[x] -= row[x];
+    }
+  } else if (add) {
     for (int x = 0; x < width; ++x) {
       const std::uint16_t v = row[x];
       sums[x] += v;
@@ -50,22 +59,34 @@ void CWindowSums::AddRow(int y, bool add) {
   }
 }
 
-// The window sum of each column x of the row from the prefix sums of the
-// column sums: the windows inside the row by one subtraction each (a loop
-// for the vectoriser), those that reach past its ends apart; repeated
-// borders add the edge columns once per column outside the image.
-void CWindowSums::AlongTheRow(const std::vector<std::uint32_t> &columns, std::vector<double> &out) {
+// The window sums of each column x of the row from the prefix sums of the
+// column sums and squares, both in one pass (two independent running sums
+// keep the processor busier than one): the windows inside the row by one
+// subtraction each (a loop for the vectoriser), those that reach past its
+// ends apart; repeated borders add the edge columns once per column outside
+// the image.
+template <bool kSquares>
+void CWindowSums::AlongTheRow() {
   const int width = grey.width, r = radius;
-  std::int64_t running = 0;
+  const std::uint32_t *columnsS = columnSums.data(), *columnsQ = columnSquares.data();
+  std::int64_t *prefixS = prefixSums.data(), *prefixQ = prefixSquares.data();
+  std::int64_t runningS = 0, runningQ = 0;
   for (int x = 0; x < width; ++x) {
-    running += columns[x];
-    prefix[x + 1] = running;
+    runningS += columnsS[x];
+    prefixS[x + 1] = runningS;
+    if constexpr (kSquares) {
+      runningQ += columnsQ[x];
+      prefixQ[x + 1] = runningQ;
+    }
   }
   const int innerFirst = r < width ? r : width, innerEnd = width - r > innerFirst ? width - r : innerFirst;
-  const std::int64_t *high = prefix.data() + 2 * r + 1, *low = prefix.data();
-  double *target = out.data();
-  for (int x = innerFirst; x < innerEnd; ++x) target[x] = DoubleOf(high[x - r] - low[x - r]);
-  const auto atEdge = [&](int x) {
+  const std::int64_t *highS = prefixS + 2 * r + 1, *lowS = prefixS, *highQ = prefixQ + 2 * r + 1, *lowQ = prefixQ;
+  double *targetS = sums.data(), *targetQ = squares.data();
+  for (int x = innerFirst; x < innerEnd; ++x) {
+    targetS[x] = DoubleOf(highS[x - r] - lowS[x - r]);
+    if constexpr (kSquares) targetQ[x] = DoubleOf(highQ[x - r] - lowQ[x - r]);
+  }
+  const auto atEdge = [&](int x, const std::uint32_t *columns, const std::int64_t *prefix, double *out) {
     const int first = x - r, last = x + r;
     std::int64_t sum = prefix[(last < width - 1 ? last : width - 1) + 1] - prefix[first > 0 ? first : 0];
     if (border == WindowBorder::eRepeated) {
@@ -74,16 +95,22 @@ void CWindowSums::AlongTheRow(const std::vector<std::uint32_t> &columns, std::ve
     }
     out[x] = DoubleOf(sum);
   };
-  for (int x = 0; x < innerFirst; ++x) atEdge(x);
-  for (int x = innerEnd; x < width; ++x) atEdge(x);
+  const auto edges = [&](int x) {
+    atEdge(x, columnsS, prefixS, targetS);
+    if constexpr (kSquares) atEdge(x, columnsQ, prefixQ, targetQ);
+  };
+  for (int x = 0; x < innerFirst; ++x) edges(x);
+  for (int x = innerEnd; x < width; ++x) edges(x);
 }
 
 void CWindowSums::NextRow(int y) {
   const int width = grey.width, height = grey.height;
   const bool repeated = border == WindowBorder::eRepeated;
   constexpr bool kAdd = true, kRemove = false;
-  if (y == 0) {
-    for (int i = -radius; i <= radius; ++i) {
+  if (y != lastRow + 1 || lastRow < 0) {
+    std::fill(columnSums.begin(), columnSums.end(), 0);
+    std::fill(columnSquares.begin(), columnSquares.end(), 0);
+    for (int i = y - radius; i <= y + radius; ++i) {
       if (repeated || (i >= 0 && i < height)) AddRow(Clamped(i, height), kAdd);
     }
   } else {
@@ -96,8 +123,12 @@ void CWindowSums::NextRow(int y) {
       if (out >= 0) AddRow(out, kRemove);
     }
   }
-  AlongTheRow(columnSums, sums);
-  AlongTheRow(columnSquares, squares);
+  lastRow = y;
+  if (withSquares) {
+    AlongTheRow<true>();
+  } else {
+    AlongTheRow<false>();
+  }
   const std::int64_t side = 2 * radius + 1;
   const auto columnsAt = [&](int x) {
     const int first = x - radius > 0 ? x - radius : 0, last = x + radius < width ? x + radius : width - 1;

@@ -16,9 +16,11 @@ enum class WindowBorder {
 
 class CWindowSums {
  public:
-  CWindowSums(const CRasterImage &grey, int radius, WindowBorder border);
+  // Without squares, Squares() stays 0: for rules that need only the mean.
+  CWindowSums(const CRasterImage &grey, int radius, WindowBorder border, bool withSquares = true);
 
-  // Moves to row y (0, then each next row in turn) and fills the pixel
+  // Moves to row y (any row first, then each next row in turn; another row
+  // starts the column sums afresh) and fills the pixel
   // count, sum and sum of squares of each window of the row: integers below
   // 2^52, held exactly in doubles, which the rules' fast paths work in.
   void NextRow(int y);
@@ -28,13 +30,16 @@ class CWindowSums {
 
  private:
   void AddRow(int y, bool add);
-  void AlongTheRow(const std::vector<std::uint32_t> &columns, std::vector<double> &out);
+  template <bool kSquares>
+  void AlongTheRow();
 
   const CRasterImage &grey;
   int radius;
   WindowBorder border;
+  bool withSquares;
   std::vector<std::uint32_t> columnSums, columnSquares;
-  std::vector<std::int64_t> prefix;
+  std::vector<std::int64_t> prefixSums, prefixSquares;
   std::vector<double> counts, sums, squares;
+  int lastRow = -1;               // the row the column sums hold
   std::int64_t countedRows = -1;  // the row count the counts were made for
 };

@@ -103,7 +103,7 @@ const LocalThresholdParameters kGaussian11 = [] {
   p.c = {4, 1};
   return p;
 }();
-const LocalThresholdParameters kNiblackDefaults = LocalOf(LocalMethod::eNiblack, 25, {-2, 10});
+const LocalThresholdParameters kNiblackDefaults = LocalThresholdDefaults(LocalMethod::eNiblack);
 const LocalThresholdParameters kPhansalkar9 = [] {
   LocalThresholdParameters p = LocalOf(LocalMethod::ePhansalkar, 9, {0, 1});
   p.phansalkarP = 3;
@@ -278,13 +278,13 @@ const CommandCase kCases[] = {
     {"LocalDefaultsWithoutOpening",
      {"--output-dir", "OUT", "--local", "niblack", "--open", "0", "-v", "IN/colour.ppm"},
      0,
-     "\\(Niblack, window 25, k -0.2\\)",
+     "\\(Niblack, window 101, k -1.2\\)",
      {{"colour_bin.pgm", "colour.ppm", {0, false, 0, false, {}, kNiblackDefaults}}}},
     {"PhansalkarParameters",
      {"--jobs", "1", "--output-dir", "OUT", "--local", "phansalkar", "--p", "3", "--q", "8.5", "--window", "9", "-v",
       "IN/grey.pgm"},
      0,
-     "\\(Phansalkar, window 9, k 0.25, R 0.5, p 3, q 8.5\\)",
+     "\\(Phansalkar, window 9, k 0.35, R 0.5, p 3, q 8.5\\)",
      {{"grey_bin.pgm", "grey.pgm", {0, false, 3, false, {}, kPhansalkar9}}}},
     {"GaussianC",
      {"--output-dir", "OUT", "--local", "gaussian", "--window", "11", "--c", "4", "-v", "IN/scene.bmp"},

@@ -20,8 +20,10 @@
 
 #include "kivo/eval/BinarizationMeasures.h"
 #include "kivo/image/SaveToFile.h"
+#include "kivo/processing/AutomaticLevels.h"
 #include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/LocalThresholds.h"
 #include "tests/eval/QualityPages.h"
 #include "tests/support/PluginSlots.h"
 
@@ -37,6 +39,25 @@ struct NamedMethod {
 
 void Otsu(const CRasterImage &grey, CRasterImage &binary) {
   ImageProcessor::ThresholdBinarize(grey, binary, ImageProcessor::OtsuThreshold(grey));
+}
+
+// A global level for the >= rule; 256 sets no pixel (all ink). A method
+// without a level (Minimum without two peaks) fails the page in the command:
+// here it counts as finding no ink.
+template <GlobalLevelMethod kMethod>
+void Automatic(const CRasterImage &grey, CRasterImage &binary) {
+  const int level = ImageProcessor::AutomaticLevel(grey, kMethod);
+  if (level >= 256) {
+    ImageProcessor::ClearImage(binary);
+  } else {
+    ImageProcessor::ThresholdBinarize(grey, binary, static_cast<unsigned char>(level < 0 ? 0 : level));
+  }
+}
+
+// A local method with its defaults.
+template <LocalMethod kMethod>
+void Local(const CRasterImage &grey, CRasterImage &binary) {
+  ImageProcessor::LocalThreshold(grey, binary, LocalThresholdDefaults(kMethod));
 }
 
 const NamedMethod kMethods[] = {
@@ -55,6 +76,21 @@ const NamedMethod kMethods[] = {
        Otsu(grey, binary);
        ImageProcessor::Despeckle(binary, binary, 10);
      }},
+    {"Triangle", Automatic<GlobalLevelMethod::eTriangle>},
+    {"IsoData", Automatic<GlobalLevelMethod::eIsoData>},
+    {"Li", Automatic<GlobalLevelMethod::eLi>},
+    {"Yen", Automatic<GlobalLevelMethod::eYen>},
+    {"Mean", Automatic<GlobalLevelMethod::eMean>},
+    {"Minimum", Automatic<GlobalLevelMethod::eMinimum>},
+    {"Mean-C (window 51, C 40)", Local<LocalMethod::eMean>},
+    {"Gaussian-C (window 101, C 40)", Local<LocalMethod::eGaussian>},
+    {"Niblack (window 101, k -1.2)", Local<LocalMethod::eNiblack>},
+    {"Sauvola (window 51, k 0.3, R 128)", Local<LocalMethod::eSauvola>},
+    {"Wolf-Jolion (window 31, k 0.7)", Local<LocalMethod::eWolf>},
+    {"NICK (window 51, k -0.2)", Local<LocalMethod::eNick>},
+    {"Bradley-Roth (window 51, t 20)", Local<LocalMethod::eBradley>},
+    {"Bernsen (window 51, L 30)", Local<LocalMethod::eBernsen>},
+    {"Phansalkar (window 51, k 0.35, R 0.5, p 2, q 10)", Local<LocalMethod::ePhansalkar>},
 };
 
 // The page in grey by the command's default (quarter-weight) formula.

@@ -32,10 +32,15 @@ struct HandCase {
   std::vector<std::uint8_t> expected;
 };
 
+// The parameters the cases below were worked out with, whatever the
+// defaults: t 15, L 15, Phansalkar's k 0.25.
 LocalThresholdParameters With(LocalMethod method, int window) {
   LocalThresholdParameters p;
   p.method = method;
   p.window = window;
+  p.t = {15, 1};
+  p.contrastLimit = 15;
+  p.phansalkarK = 0.25;
   return p;
 }
 
@@ -173,6 +178,8 @@ LocalThresholdParameters RandomParameters(std::mt19937 &rng, LocalMethod method,
   p.phansalkarP = Uniform(rng, 0, 50) / 10.0;
   p.phansalkarQ = Uniform(rng, 0, 200) / 10.0;
   p.phansalkarR = Uniform(rng, 1, 100) / 100.0;
+  // 1, 2 or 3 threads, or every processor (bands of one row on small images).
+  p.threads = std::vector<int>{1, 2, 3, 1 << 20}[Uniform(rng, 0, 3)];
   return p;
 }
 
@@ -203,6 +210,22 @@ TEST(LocalThreshold, EqualsTheReferenceOnEveryPixel) {
       for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != actual[i];
       ASSERT_EQ(differing, 0u) << "method " << static_cast<int>(method) << ", " << width << "x" << height << ", window "
                                << window << ", k " << p.k.numerator << "/" << p.k.denominator;
+    }
+  }
+}
+
+// A frame large enough for the automatic thread count to cut it into bands.
+TEST(LocalThreshold, EveryThreadCountGivesOneThreadsResult) {
+  std::mt19937 rng(5);
+  CRasterImage grey(1100, 700, eGray8);
+  FillPicture(grey, rng);
+  for (const LocalMethod method : kMethods) {
+    LocalThresholdParameters p = RandomParameters(rng, method, 31);
+    p.threads = 1;
+    const std::vector<std::uint8_t> one = Binarized(grey, p);
+    for (const int threads : {0, 2, 3, 1 << 20}) {
+      p.threads = threads;
+      EXPECT_EQ(Binarized(grey, p), one) << "method " << static_cast<int>(method) << ", threads " << threads;
     }
   }
 }
