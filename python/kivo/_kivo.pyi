@@ -20,6 +20,9 @@ def opening(image: _Image, size: int = ..., *, out: Optional[_Image] = ..., copy
 _LevelMethod = Literal["otsu", "triangle", "isodata", "li", "yen", "mean", "minimum"]
 
 def automatic_level(image: _Image, method: _LevelMethod = ..., *, copy: bool = ...) -> Optional[int]: ...
+def _local_defaults(
+    method: int,
+) -> Tuple[int, Tuple[int, int], Tuple[int, int], Tuple[int, int], Tuple[int, int], int, float, float, float, float]: ...
 def _local_threshold(
     image: _Image,
     method: int,

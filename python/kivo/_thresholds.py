@@ -7,7 +7,7 @@ from typing import Dict, Literal, Optional, Tuple, Union
 import numpy as np
 import numpy.typing as npt
 
-from ._kivo import _local_threshold
+from ._kivo import _local_defaults, _local_threshold
 
 LocalMethod = Literal["mean", "niblack", "sauvola", "wolf", "nick", "bradley", "bernsen", "phansalkar", "gaussian"]
 Number = Union[int, float, str, Fraction]
@@ -24,7 +24,6 @@ _APPLIES: Dict[str, Tuple[str, ...]] = {
     "p": ("phansalkar",),
     "q": ("phansalkar",),
 }
-_DEFAULT_K = {"niblack": "-0.2", "sauvola": "0.2", "wolf": "0.5", "nick": "-0.1", "phansalkar": "0.25"}
 _LARGEST_PART = 1_000_000
 
 
@@ -42,7 +41,7 @@ def _exact(value: Number, name: str) -> Fraction:
     return fraction
 
 
-def local_threshold(image: npt.NDArray[np.uint8], method: LocalMethod = "sauvola", *, window: int = 25,
+def local_threshold(image: npt.NDArray[np.uint8], method: LocalMethod = "sauvola", *, window: Optional[int] = None,
                     k: Optional[Number] = None, r: Optional[Number] = None, c: Optional[Number] = None,
                     t: Optional[Number] = None, contrast: Optional[int] = None, p: Optional[Number] = None,
                     q: Optional[Number] = None, out: Optional[npt.NDArray[np.uint8]] = None,
@@ -50,7 +49,7 @@ def local_threshold(image: npt.NDArray[np.uint8], method: LocalMethod = "sauvola
     """Binary image of a grey image by a threshold T from each pixel's window.
 
     255 where the pixel is above T, else 0 (dark ink becomes 0). window: odd
-    side w of the square window, 1..1023 (default 25), clipped at the borders
+    side w of the square window, 1..1023, clipped at the borders
     (mean and gaussian repeat the border pixels, as OpenCV's adaptiveThreshold).
     With m and s the window's mean and deviation:
       mean        T = round(m) - ceil(c)        (c default 10)
@@ -66,6 +65,9 @@ def local_threshold(image: npt.NDArray[np.uint8], method: LocalMethod = "sauvola
                   uniform and set when (lo + hi) / 2 >= 128
       phansalkar  on 0..1: T = m (1 + p e^(-q m) + k (s / r - 1))
                   (k 0.25, r 0.5, p 2, q 10)
+    A parameter left out takes the method's default, the same as
+    kivo-binarize --local's (its --help lists them; the defaults in brackets
+    above are the published ones).
     k, r, c and t are exact decimals (at most six decimals): every rule but
     phansalkar's is compared in exact integers. A parameter the method does
     not use raises ValueError. The bytes of kivo-binarize --local with the
@@ -77,21 +79,26 @@ def local_threshold(image: npt.NDArray[np.uint8], method: LocalMethod = "sauvola
     for name, value in given.items():
         if value is not None and method not in _APPLIES[name]:
             raise ValueError(f"{name} does not apply to method {method!r}")
+    defaults = _local_defaults(_METHODS.index(method))
+    if window is None:
+        window = defaults[0]
     if isinstance(window, bool) or not isinstance(window, int) or not (1 <= window <= 1023 and window % 2 == 1):
         raise ValueError(f"window must be an odd number from 1 to 1023, not {window!r}")
     if contrast is not None and (isinstance(contrast, bool) or not isinstance(contrast, int)
                                  or not 0 <= contrast <= 255):
         raise ValueError(f"contrast must be from 0 to 255, not {contrast!r}")
     phansalkar = method == "phansalkar"
-    exact_k = _exact(k if k is not None else _DEFAULT_K.get(method, "0.2"), "k")
-    exact_r = _exact(r if r is not None else ("0.5" if phansalkar else 128), "r")
+    default_k = Fraction(repr(defaults[6])) if phansalkar else Fraction(*defaults[1])
+    default_r = Fraction(repr(defaults[7])) if phansalkar else Fraction(*defaults[2])
+    exact_k = _exact(k if k is not None else default_k, "k")
+    exact_r = _exact(r if r is not None else default_r, "r")
     if exact_r <= 0:
         raise ValueError(f"r must be above 0, not {r!r}")
-    exact_c = _exact(c if c is not None else 10, "c")
-    exact_t = _exact(t if t is not None else 15, "t")
-    exact_p = _exact(p if p is not None else 2, "p")
-    exact_q = _exact(q if q is not None else 10, "q")
+    exact_c = _exact(c if c is not None else Fraction(*defaults[3]), "c")
+    exact_t = _exact(t if t is not None else Fraction(*defaults[4]), "t")
+    exact_p = _exact(p if p is not None else Fraction(repr(defaults[8])), "p")
+    exact_q = _exact(q if q is not None else Fraction(repr(defaults[9])), "q")
     rationals = [(value.numerator, value.denominator) for value in (exact_k, exact_r, exact_c, exact_t)]
     doubles = [float(value) for value in (exact_k, exact_r, exact_p, exact_q)]
-    return _local_threshold(image, _METHODS.index(method), window, rationals, 15 if contrast is None else contrast,
+    return _local_threshold(image, _METHODS.index(method), window, rationals, defaults[5] if contrast is None else contrast,
                             doubles, out, copy)

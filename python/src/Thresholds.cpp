@@ -60,6 +60,15 @@ py::array LocalThreshold(const py::handle &image, int method, int window, const 
   return output.array;
 }
 
+// The method's defaults, as the command takes them: window, k, r, c, t (as
+// numerator-denominator pairs), contrast, and Phansalkar's k, r, p, q.
+py::tuple LocalDefaults(int method) {
+  const LocalThresholdParameters d = LocalThresholdDefaults(static_cast<LocalMethod>(method));
+  auto pair = [](const CRational &value) { return py::make_tuple(value.numerator, value.denominator); };
+  return py::make_tuple(d.window, pair(d.k), pair(d.r), pair(d.c), pair(d.t), d.contrastLimit, d.phansalkarK,
+                        d.phansalkarR, d.phansalkarP, d.phansalkarQ);
+}
+
 }  // namespace
 
 std::optional<GlobalLevelMethod> LevelMethodNamed(const std::string &name) {
@@ -88,6 +97,9 @@ exactly, the same on every platform; the levels of kivo-binarize --threshold.)")
   module.def("_local_threshold", &LocalThreshold,
              "_local_threshold(image, method, window, krct, contrast, phansalkar, out, copy)\n--\n\n"
              "kivo.local_threshold with its parameters checked and converted.");
+  module.def(
+      "_local_defaults", &LocalDefaults, "method"_a,
+      "_local_defaults(method)\n--\n\nA local method's default parameters, as kivo-binarize --local takes them.");
 }
 
 }  // namespace kivo_python
