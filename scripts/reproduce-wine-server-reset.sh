@@ -10,10 +10,11 @@
 # (the desktop, about a second after the last test) is gone; a program whose
 # connection lands in that moment is reset. Two ways to meet that moment:
 # --paused N (10): in one fresh prefix, N times a program ends and the server
-#   is paused for 0.6 s at the instant it gives up its socket (with gdb, which
-#   stops it as SIGSTOP does, but at that exact instant; a SIGSTOP sent from
-#   outside lands too late), while the next program starts. A server that
-#   never gives up its socket is paused so 6 s after the program instead.
+#   (found while that program waits) is paused for 0.6 s at the instant it
+#   gives up its socket, while the next program starts. The pause is made
+#   with gdb, which stops the server as SIGSTOP does but at that exact
+#   instant; a SIGSTOP sent from outside lands too late. A server that never
+#   gives up its socket is paused so 6 s after the program instead.
 # --fresh N (30): N fresh prefixes, J at a time (3), under L busy loops (one
 #   per processor); in each, five programs with pauses of 0.8 to 1.6 s
 #   between them, so that some start as a server of Wine's own shuts down.
@@ -38,27 +39,51 @@ listening_fd() {
 }
 if [ "${1:-}" = --inner-paused ]; then
   trials=$2 work=$3
+  mkfifo "$work/hold"
   for trial in $(seq "$trials"); do
-    wine cmd /c exit </dev/null >/dev/null 2>&1 || true # a server runs again
-    server=$(prefix_server)
-    master=$(listening_fd "$server" 2>/dev/null || true)
+    # The last program: it waits for a line on the pipe, so that the server
+    # is found and watched before the program ends.
+    wine cmd /c pause <"$work/hold" >/dev/null 2>&1 &
+    last=$!
+    exec 9>"$work/hold"
+    server="" master=""
+    for _ in $(seq 300); do
+      server=$(prefix_server)
+      [ -z "$server" ] || master=$(listening_fd "$server" 2>/dev/null || true)
+      [ -z "$master" ] || break
+      sleep 0.1
+    done
     if [ -z "$master" ]; then
-      echo "paused $trial: status none: no wine server listens for the prefix"
+      exec 9>&-
+      wait "$last" || true
+      echo "paused $trial: status none: no wine server listened for the prefix within 30 s"
       continue
     fi
     rm -f "$work/rc" "$work/out"
-    # epoll_ctl(..., EPOLL_CTL_DEL, listening socket): the server stops
+    # epoll_ctl(..., EPOLL_CTL_DEL, listening socket), in the registers of
+    # the 64-bit server that both kinds of prefix use: the server stops
     # listening; the program connecting during the pause waits in its queue.
     timeout -s INT 6 gdb -q -batch -p "$server" -ex 'catch syscall epoll_ctl' \
       -ex "condition 1 \$rsi == 2 && \$rdx == $master" -ex continue \
       -ex "shell (wine cmd /c exit </dev/null >'$work/out' 2>&1; echo \$? >'$work/rc') &" \
       -ex 'shell sleep 0.6' -ex detach >"$work/gdb.log" 2>&1 &
     gdb_pid=$!
-    until grep -q '^TracerPid:[[:space:]]*[1-9]' "/proc/$server/status" 2>/dev/null; do sleep 0.05; done
-    wine cmd /c exit </dev/null >/dev/null 2>&1 || true # the last program
+    for _ in $(seq 200); do
+      grep -q '^TracerPid:[[:space:]]*[1-9]' "/proc/$server/status" 2>/dev/null && break
+      sleep 0.05
+    done
+    if ! grep -q '^TracerPid:[[:space:]]*[1-9]' "/proc/$server/status" 2>/dev/null; then
+      exec 9>&-
+      wait "$last" "$gdb_pid" || true
+      echo "paused $trial: status none: gdb could not stop the server (see $work/gdb.log)"
+      continue
+    fi
+    echo >&9
+    exec 9>&-
+    wait "$last" || true
     wait "$gdb_pid" || true
     for _ in $(seq 300); do [ -s "$work/rc" ] && break; sleep 0.1; done
-    echo "paused $trial: status $(cat "$work/rc" 2>/dev/null || echo none) $(tr -d '\r' <"$work/out" 2>/dev/null | head -n 1)"
+    echo "paused $trial: status $(cat "$work/rc" 2>/dev/null || echo "hung: no end in 30 s") $(tr -d '\r' <"$work/out" 2>/dev/null | head -n 1)"
   done
   exit 0
 fi
@@ -123,8 +148,7 @@ if [ "$fresh" -gt 0 ]; then
   while [ "$(jobs -rp | wc -l)" -gt "$load" ]; do wait -n || true; done
 fi
 
-# A trial that found no server listening (it had shut down already) ran no
-# program and is counted apart.
+# A trial that found no server to pause ran no program and is counted apart.
 cat "$work"/*.log 2>/dev/null | grep -E '^(paused|fresh) ' >"$work/all" || true
 grep -v ': status 0 *$' "$work/all" | grep -v ': status none' | sed 's/^/  failed: /' || true
 failed=0
@@ -136,7 +160,7 @@ for kind in paused fresh; do
   bad=$(grep -vc ': status 0 *$' "$work/$kind.lines" || true)
   reset=$(grep -c 'recvmsg: Connection reset by peer' "$work/$kind.lines" || true)
   echo "$kind: $bad of $total programs failed, $reset of them with 'recvmsg: Connection reset by peer'" \
-    "$([ "$skipped" -eq 0 ] || echo "($skipped trials found the server gone already and ran none)")"
+    "$([ "$skipped" -eq 0 ] || echo "($skipped trials could not pause the server and ran none)")"
   failed=$((failed + bad))
 done
 [ "$failed" -eq 0 ]
