@@ -104,11 +104,18 @@ if [ "$with32" = 1 ]; then
   # 64-bit multiarch folder.
   if [ -e /usr/lib32/libstdc++.so.6 ] && [ -d /usr/lib/gcc/x86_64-linux-gnu/12/32 ]; then
     m32="-m32 -idirafter /usr/include/x86_64-linux-gnu"
-    configure_and_build build/fuzz32 -DCMAKE_C_FLAGS="$m32" -DCMAKE_CXX_FLAGS="$m32" \
-      -DCMAKE_EXE_LINKER_FLAGS=-m32 -DCMAKE_SHARED_LINKER_FLAGS=-m32
-    for target in "${targets[@]}"; do
-      [[ " ${codec_targets[*]} " == *" $target "* ]] || runs+=("build/fuzz32:32-bit:$target")
+    # The 32-bit build has no codecs: it builds and runs the other targets.
+    targets64=("${targets[@]}")
+    targets=()
+    for target in "${targets64[@]}"; do
+      [[ " ${codec_targets[*]} " == *" $target "* ]] || targets+=("$target")
     done
+    if [ ${#targets[@]} -gt 0 ]; then
+      configure_and_build build/fuzz32 -DCMAKE_C_FLAGS="$m32" -DCMAKE_CXX_FLAGS="$m32" \
+        -DCMAKE_EXE_LINKER_FLAGS=-m32 -DCMAKE_SHARED_LINKER_FLAGS=-m32
+      for target in "${targets[@]}"; do runs+=("build/fuzz32:32-bit:$target"); done
+    fi
+    targets=("${targets64[@]}")
   else
     echo "== 32-bit: skipped, the 32-bit libraries are not installed (scripts/install-deps.sh)"
   fi
