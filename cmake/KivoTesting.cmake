@@ -69,6 +69,10 @@ function(kivo_add_gtest)
     set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
     if(KIVO_SANITIZE)
       list(APPEND environment ${KIVO_WINDOW_SYSTEM_LSAN_OPTIONS})
+      # The window systems' worker threads can crash the leak checker's own
+      # tracer at exit; such a run, and only such a run, is repeated once.
+      set_target_properties(${ARG_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+        "${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh;${CMAKE_SOURCE_DIR}/scripts/rerun-after-leak-checker-crash.sh")
     endif()
   endif()
   gtest_discover_tests(${ARG_NAME}
