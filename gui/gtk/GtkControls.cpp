@@ -130,9 +130,16 @@ WidgetHandle CGtkMainWindow::AddComboBox(int x, int y, int width, int /*height*/
   for (int item = 0; item < itemCount; ++item)
     gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), AsUtf8(items[item]).c_str());
   SelectComboItem(combo, selectedIndex);
+  const WidgetHandle handle =
+      AppendControl(std::make_unique<CGtkWidget>(eComboBox, *this), combo, x, y, width, 0, parent);
+  // Measured once the box sits in the window, whose theme gives it its
+  // padding: measured before, it comes out a line of text high, and its frame
+  // cuts off the rest of the box and the clicks on it.
   int naturalHeight = 0;
   gtk_widget_get_preferred_height(combo, nullptr, &naturalHeight);
-  return AppendControl(std::make_unique<CGtkWidget>(eComboBox, *this), combo, x, y, width, naturalHeight, parent);
+  gtk_widget_set_size_request(FromHandle(handle)->frame, std::max(width, 0), naturalHeight);
+  gtk_widget_set_size_request(combo, std::max(width, 0), naturalHeight);
+  return handle;
 }
 
 // The text is cut to fit the buffer, terminating NUL included.

@@ -1,4 +1,5 @@
-// What the GTK window system settles beyond the contracts: the image window
+// What the GTK window system settles beyond the contracts: combo boxes show
+// whole, the image window
 // keeps its display buffer while the size stays, the OpenGL windows' contexts
 // are current as the contracts say, and the window counters behind the close
 // rule.
@@ -39,6 +40,18 @@ class GtkWindowTest : public ::testing::Test {
 };
 
 CGtkImageWindow &ImageRecord(WidgetHandle widget) { return static_cast<CGtkImageWindow &>(*FromHandle(widget)); }
+
+// A combo box's frame is as high as the box the window's theme draws, so the
+// whole box shows and takes clicks; the height given is not used.
+TEST_F(GtkWindowTest, ComboBoxFrameHoldsTheWholeBox) {
+  const char *items[] = {"one", "two"};
+  WidgetHandle combo = window->AddComboBox(10, 10, 120, 25, 2, items, 0, nullptr);
+  int boxHeight = 0, frameHeight = 0;
+  gtk_widget_get_preferred_height(FromHandle(combo)->control, nullptr, &boxHeight);
+  gtk_widget_get_size_request(FromHandle(combo)->frame, nullptr, &frameHeight);
+  EXPECT_GT(boxHeight, 0);
+  EXPECT_EQ(frameHeight, boxHeight);
+}
 
 // A frame of the size shown before goes into the same buffer: nothing is
 // allocated per frame.
