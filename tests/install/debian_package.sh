@@ -60,6 +60,10 @@ while read -r elf; do
 done < <(find "$programs" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print)
 if [ -e "$programs/BinarizeDemo" ]; then
   [ -x "$root/usr/$bin_dir/kivo-demo" ] || fail "the demo has no launcher in $bin_dir"
+  status=0
+  hint=$("$root/usr/$bin_dir/kivo-demo" photo.png 2>&1) || status=$?
+  [ "$status" -eq 2 ] && grep -qF "only its own scene, $(cd "$programs" && pwd -P)/tool_scene.bmp" <<<"$hint" ||
+    { echo "$hint"; fail "the packaged launcher does not name the packaged scene"; }
 fi
 echo "ok: files in place, every library they need is found"
 
