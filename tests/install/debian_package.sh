@@ -70,7 +70,8 @@ echo "ok: files in place, every library they need is found"
 if [ -e "$programs/kivo-workbench" ]; then
   echo "== the workbench"
   workbench=$root/usr/$bin_dir/kivo-workbench
-  "$workbench" --help | grep -q '^usage: kivo-workbench' || fail "the workbench does not start from $bin_dir"
+  usage=$("$workbench" --help) && grep -q '^usage: kivo-workbench' <<<"$usage" ||
+    fail "the workbench does not start from $bin_dir"
   [ -f "$root/usr/$sample_dir/workbench_sample.pgm" ] || fail "the workbench's sample is not in $sample_dir"
   desktop=$root/usr/share/applications/kivo-workbench.desktop
   [ -f "$desktop" ] || fail "the workbench has no menu entry"

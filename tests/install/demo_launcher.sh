@@ -59,7 +59,8 @@ for picture in photo.png "my photo's copy.png"; do
   eval "set -- $hint"
   [ $# -eq 2 ] && [ "$(basename "$1")" = kivo-workbench ] && [ "$2" = "$picture" ] ||
     fail "the hint '$hint' does not run the workbench on '$picture'"
-  "$1" --help | grep -q '^usage: kivo-workbench' || fail "the hint's $1 is not the installed workbench"
+  usage=$("$1" --help) && grep -q '^usage: kivo-workbench' <<<"$usage" ||
+    fail "the hint's $1 is not the installed workbench"
 done
 echo "ok: a picture is sent to the workbench, the demo is not started"
 
