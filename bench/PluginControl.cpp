@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kivo/processing/PluginLibrary.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginLibrary.h"
+#include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/PluginSlots.h"
 
 namespace KivoBench {

@@ -1,6 +1,6 @@
 #include "kivo/capture/BitmapCapture.h"
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 #include "kivo/processing/ImageProcessor.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "kivo/image/ImageFileName.h"
+#include "kivo/image/detail/ImageFileName.h"
 
 OutputFormat FormatOfName(const std::string &name) {
   if (name == "bmp") return OutputFormat::eBmp;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 
 std::vector<std::string> RemoveStaleTemporaries(const std::set<std::string> &folders) {
   const std::string thisHost = TemporaryFileHost();

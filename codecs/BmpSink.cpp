@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kivo/codecs/Writers.h"
-#include "kivo/image/ImageWriters.h"
+#include "kivo/codecs/detail/Writers.h"
+#include "kivo/image/detail/ImageWriters.h"
 
 namespace {
 

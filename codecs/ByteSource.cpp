@@ -1,10 +1,10 @@
-#include "kivo/codecs/ByteSource.h"
+#include "kivo/codecs/detail/ByteSource.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "kivo/image/RegularFile.h"
+#include "kivo/image/detail/RegularFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kivo/codecs/CcittG4Encoder.h"
+#include "kivo/codecs/detail/CcittG4Encoder.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // own encoders (ZlibPngSink.cpp, OwnTiffSink.cpp): Debian offers no
 // Windows builds of libpng, libjpeg and libtiff.
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
 
 bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
 bool CanWriteFormat(CodecFormat format) { return format != CodecFormat::eAuto && format != CodecFormat::eJpeg; }

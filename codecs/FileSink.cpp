@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
 
 CFileSink::CFileSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options)
     : file(path), layout(layout), options(options) {

@@ -18,7 +18,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
 
 namespace {
 

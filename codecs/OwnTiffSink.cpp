@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "kivo/codecs/CcittG4Encoder.h"
-#include "kivo/codecs/TiffLzwEncoder.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/CcittG4Encoder.h"
+#include "kivo/codecs/detail/TiffLzwEncoder.h"
+#include "kivo/codecs/detail/Writers.h"
 
 namespace {
 

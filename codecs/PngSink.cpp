@@ -6,8 +6,8 @@
 #include <cmath>
 #include <csetjmp>
 
-#include "kivo/codecs/PngMessages.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/PngMessages.h"
+#include "kivo/codecs/detail/Writers.h"
 
 namespace {
 

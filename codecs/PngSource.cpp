@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kivo/codecs/PngMessages.h"
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/PngMessages.h"
+#include "kivo/codecs/detail/Readers.h"
 
 namespace {
 

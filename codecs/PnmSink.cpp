@@ -1,7 +1,7 @@
 // PGM (P5), PPM (P6) and PBM (P4) files, maximum value 255. A grey image
 // written as PPM gets three equal channels, row by row.
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
 
 namespace {
 

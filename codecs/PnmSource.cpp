@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
 
 std::string SizeRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options) {
   if (width <= 0 || height <= 0) return "the image has a size of 0";

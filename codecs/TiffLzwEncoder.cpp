@@ -1,4 +1,4 @@
-#include "kivo/codecs/TiffLzwEncoder.h"
+#include "kivo/codecs/detail/TiffLzwEncoder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // libtiff writes into memory, since it seeks back to the directory; the
 // finished file goes to the atomic file at the end.
 
-#include "kivo/codecs/TiffStreams.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/TiffStreams.h"
+#include "kivo/codecs/detail/Writers.h"
 
 namespace {
 

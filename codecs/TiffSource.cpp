@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kivo/codecs/Readers.h"
-#include "kivo/codecs/TiffStreams.h"
+#include "kivo/codecs/detail/Readers.h"
+#include "kivo/codecs/detail/TiffStreams.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kivo/codecs/TiffStreams.h"
+#include "kivo/codecs/detail/TiffStreams.h"
 
 #include <cstdarg>
 #include <cstdio>

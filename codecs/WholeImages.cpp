@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kivo/codecs/ImageCodecs.h"
-#include "kivo/image/ImageWriters.h"
-#include "kivo/image/ReaderLimits.h"
+#include "kivo/image/detail/ImageWriters.h"
+#include "kivo/image/detail/ReaderLimits.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
 
 namespace {
 

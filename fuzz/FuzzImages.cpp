@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 
 namespace kivofuzz {
 

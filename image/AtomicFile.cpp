@@ -1,4 +1,4 @@
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 
 #include <atomic>
 #include <cerrno>

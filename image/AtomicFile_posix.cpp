@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 
 std::FILE *AtomicFileSystem::CreateNew(const std::string &path, int &error) {
   // 0666 and the process's umask, as for any file a program creates: the

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kivo/image/ImageWriters.h"
+#include "kivo/image/detail/ImageWriters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "kivo/image/FileBytes.h"
+#include "kivo/image/detail/FileBytes.h"
 
-#include "kivo/image/RegularFile.h"
+#include "kivo/image/detail/RegularFile.h"
 
 CFileBytes::CFileBytes(const char *fileName) : file(OpenRegularFileForReading(fileName)), size(0), position(0) {
   if (file == nullptr) return;

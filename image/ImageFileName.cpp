@@ -1,4 +1,4 @@
-#include "kivo/image/ImageFileName.h"
+#include "kivo/image/detail/ImageFileName.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "kivo/image/ImageFileName.h"
 #include "kivo/image/RasterImage.h"
+#include "kivo/image/detail/ImageFileName.h"
 
 bool CRasterImage::LoadFromFile(const char *fileName) {
   if (fileName == nullptr) return false;  // no name, no extension

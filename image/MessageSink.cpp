@@ -1,4 +1,4 @@
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/ImageWriters.h"
+#include "kivo/image/detail/ImageWriters.h"
 
 void InterleavedColourRow(const CRasterImage &image, int y, unsigned char *rgb) {
   const std::size_t width = static_cast<std::size_t>(image.width);

@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kivo/image/RegularFile.h"
+#include "kivo/image/detail/RegularFile.h"
 
 std::FILE *OpenRegularFileForReading(const char *fileName) {
   if (fileName == nullptr) return nullptr;

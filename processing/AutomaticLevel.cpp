@@ -1,8 +1,8 @@
 #include <cstddef>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/OtsuLevel.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/OtsuLevel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kivo/processing/BandThreads.h"
+#include "kivo/processing/detail/BandThreads.h"
 
 #include <algorithm>
 #include <condition_variable>

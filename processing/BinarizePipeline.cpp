@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kivo/processing/BandThreads.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/RowStages.h"
+#include "kivo/processing/detail/BandThreads.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/RowStages.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "kivo/processing/BinaryCleanup.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/MorphologyScan.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "kivo/processing/MorphologyScan.h"
-#include "kivo/processing/MorphologyWords.h"
+#include "kivo/processing/detail/MorphologyScan.h"
+#include "kivo/processing/detail/MorphologyWords.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
 
 #include <cmath>
 #include <limits>

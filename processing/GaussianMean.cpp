@@ -1,9 +1,9 @@
-#include "kivo/processing/GaussianMean.h"
+#include "kivo/processing/detail/GaussianMean.h"
 
 #include <cmath>
 #include <vector>
 
-#include "kivo/processing/GaussianTaps.h"
+#include "kivo/processing/detail/GaussianTaps.h"
 
 namespace {
 

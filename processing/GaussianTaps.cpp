@@ -1,8 +1,8 @@
-#include "kivo/processing/GaussianTaps.h"
+#include "kivo/processing/detail/GaussianTaps.h"
 
 #include <cmath>
 
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
 
 namespace {
 

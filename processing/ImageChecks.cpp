@@ -1,6 +1,6 @@
-#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/detail/ImageChecks.h"
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "kivo/processing/LocalRules.h"
+#include "kivo/processing/detail/LocalRules.h"
 
 #include <cmath>
 
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
 
 bool CPhansalkarRule::Exact(int value, std::int64_t n, std::int64_t s, std::int64_t sq) const {
   const double scale = 255.0 * static_cast<double>(n);

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/detail/MorphologyScan.h"
 
 namespace {
 

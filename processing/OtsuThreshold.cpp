@@ -1,10 +1,10 @@
 #include <cstdint>
 
 #include "kivo/processing/GreyHistogram.h"
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/OtsuLevel.h"
-#include "kivo/processing/WideUnsigned.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/OtsuLevel.h"
+#include "kivo/processing/detail/WideUnsigned.h"
 
 // With n0, s0 the count and value sum below t and n1, s1 those from t up,
 // the between-class variance is, up to the constant factor 1/N^4,

@@ -1,4 +1,4 @@
-#include "kivo/processing/PipelineRows.h"
+#include "kivo/processing/detail/PipelineRows.h"
 
 #include <cstddef>
 #include <cstring>

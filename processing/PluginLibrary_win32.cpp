@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kivo/processing/PluginLibrary.h"
+#include "kivo/processing/detail/PluginLibrary.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 
-#include "kivo/processing/PerformancePlugin.h"
+#include "kivo/processing/detail/PerformancePlugin.h"
 
 PluginEntry pluginTable[kPluginEntryCount] = {};
 

@@ -1,4 +1,4 @@
-#include "kivo/processing/RootComparison.h"
+#include "kivo/processing/detail/RootComparison.h"
 
 CSignedWide ProductOf(std::initializer_list<std::int64_t> factors) {
   CSignedWide product;

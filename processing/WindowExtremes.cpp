@@ -1,4 +1,4 @@
-#include "kivo/processing/WindowExtremes.h"
+#include "kivo/processing/detail/WindowExtremes.h"
 
 #include <cstdint>
 #include <vector>

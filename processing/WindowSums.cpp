@@ -1,4 +1,4 @@
-#include "kivo/processing/WindowSums.h"
+#include "kivo/processing/detail/WindowSums.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ArrayImage.h"
-#include "kivo/image/ImageFileName.h"
 #include "kivo/image/SaveToFile.h"
+#include "kivo/image/detail/ImageFileName.h"
 
 namespace kivo_python {
 

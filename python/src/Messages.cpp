@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 
 namespace kivo_python {
 

@@ -11,7 +11,7 @@
 #include "Operations.h"
 #include "Thresholds.h"
 #include "Timing.h"
-#include "kivo/processing/PerformancePlugin.h"
+#include "kivo/processing/detail/PerformancePlugin.h"
 
 namespace {
 

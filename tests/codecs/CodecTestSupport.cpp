@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "kivo/image/ImageWriters.h"
+#include "kivo/image/detail/ImageWriters.h"
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/RandomImages.h"
 

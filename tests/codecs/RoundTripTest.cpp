@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/support/CaseNames.h"
 

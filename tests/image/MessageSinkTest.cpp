@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 #include "tests/support/StandardOutput.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 #include "tests/image/ImageFileTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/CaseNames.h"

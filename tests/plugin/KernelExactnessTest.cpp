@@ -17,7 +17,7 @@
 #include "kivo/plugin/PluginEntries.h"
 #include "kivo/plugin/Threading.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/StandardOutput.h"
 
 namespace {

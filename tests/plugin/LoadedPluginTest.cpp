@@ -12,7 +12,7 @@
 
 #include "PluginTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/PluginSlots.h"
 
 namespace {

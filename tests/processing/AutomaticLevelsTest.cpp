@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/StandardOutput.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/OtsuLevel.h"
+#include "kivo/processing/detail/OtsuLevel.h"
 #include "tests/processing/ImageTestSupport.h"
 #include "tests/support/CaseNames.h"
 

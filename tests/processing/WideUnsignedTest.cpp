@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "kivo/processing/WideUnsigned.h"
+#include "kivo/processing/detail/WideUnsigned.h"
 
 namespace {
 

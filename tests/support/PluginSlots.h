@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 
 namespace kivotest {
 

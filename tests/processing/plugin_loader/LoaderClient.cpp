@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "kivo/codecs/ByteSource.h"
 #include "kivo/codecs/RowStreams.h"
+#include "kivo/codecs/detail/ByteSource.h"
 
 using ByteSourcePointer = std::unique_ptr<CByteSource>;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "kivo/processing/WideUnsigned.h"
+#include "kivo/processing/detail/WideUnsigned.h"
 
 // A signed product of 64-bit factors, below 2^255 in magnitude.
 struct CSignedWide {

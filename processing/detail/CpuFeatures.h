@@ -30,7 +30,7 @@ inline const CpuFeatures &ProcessorFeatures() {
 }  // namespace kivo
 
 #if defined(__i386__) || defined(__x86_64__)
-#include "kivo/processing/CpuFeatures_x86.h"
+#include "kivo/processing/detail/CpuFeatures_x86.h"
 #else
 // Processors without x86 vector units run the scalar kernels only.
 inline kivo::CpuFeatures kivo::DetectCpuFeatures() { return {}; }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kivo/codecs/ByteSource.h"
+#include "kivo/codecs/detail/ByteSource.h"
 
 struct TiffMemory {
   std::vector<unsigned char> bytes;

@@ -1,10 +1,10 @@
 #pragma once
-// The x86 processor test behind kivo/processing/CpuFeatures.h, which
+// The x86 processor test behind kivo/processing/detail/CpuFeatures.h, which
 // includes it on x86 processors only.
 
 #include <cpuid.h>
 
-#include "kivo/processing/CpuFeatures.h"
+#include "kivo/processing/detail/CpuFeatures.h"
 
 namespace kivo {
 

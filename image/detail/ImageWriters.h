@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "kivo/image/AtomicFile.h"
 #include "kivo/image/RasterImage.h"
+#include "kivo/image/detail/AtomicFile.h"
 
 void WriteBitmapFile(const CRasterImage &image, CAtomicFile &file);
 

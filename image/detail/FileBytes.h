@@ -2,7 +2,7 @@
 // A file opened for binary reading and closed when this object dies. Every
 // read is checked against the bytes the file still holds, so a reader can
 // neither run past the end of a short file nor trust a size the file does not
-// back. Only regular files are opened (kivo/image/RegularFile.h).
+// back. Only regular files are opened (kivo/image/detail/RegularFile.h).
 
 #include <cstdint>
 #include <cstdio>

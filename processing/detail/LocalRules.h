@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "kivo/processing/LocalThresholds.h"
-#include "kivo/processing/RootComparison.h"
+#include "kivo/processing/detail/RootComparison.h"
 
 // n^2 times the window's variance.
 inline std::int64_t SpreadOf(std::int64_t n, std::int64_t s, std::int64_t q) { return n * q - s * s; }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kivo/codecs/RowStreams.h"
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 
 // What every writer shares: the atomic file, the count of rows taken and
 // the check of binary rows.

@@ -3,7 +3,7 @@
 // fills it before the program's entry function runs; the operations that can
 // be taken over read their slot and offer each call to it first.
 
-#include "kivo/processing/PluginContract.h"
+#include "kivo/processing/detail/PluginContract.h"
 
 extern PluginEntry pluginTable[kPluginEntryCount];
 

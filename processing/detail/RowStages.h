@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kivo/processing/PipelineRows.h"
+#include "kivo/processing/detail/PipelineRows.h"
 
 template <class Ends>
 class CRowStages {
