@@ -6,6 +6,8 @@
 #include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/PluginSlots.h"
 
+using namespace kivo::detail;
+
 namespace KivoBench {
 
 namespace {

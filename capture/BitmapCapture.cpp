@@ -3,6 +3,8 @@
 #include "kivo/image/detail/MessageSink.h"
 #include "kivo/processing/ImageProcessor.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Keeps planar in step with a freshly loaded image: a new planar copy for

@@ -4,6 +4,8 @@
 
 #include "kivo/image/detail/ImageFileName.h"
 
+using namespace kivo::detail;
+
 OutputFormat FormatOfName(const std::string &name) {
   if (name == "bmp") return OutputFormat::eBmp;
   if (name == "ppm") return OutputFormat::ePpm;

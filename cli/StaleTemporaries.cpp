@@ -4,6 +4,8 @@
 
 #include "kivo/image/detail/AtomicFile.h"
 
+using namespace kivo::detail;
+
 std::vector<std::string> RemoveStaleTemporaries(const std::set<std::string> &folders) {
   const std::string thisHost = TemporaryFileHost();
   std::vector<std::string> removed;

@@ -8,6 +8,8 @@
 #include "kivo/codecs/detail/Writers.h"
 #include "kivo/image/detail/ImageWriters.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // 72 dots per inch where the resolution is not known.
@@ -50,3 +52,5 @@ class CBmpSink : public CFileSink {
 std::unique_ptr<CFileSink> OpenBmpSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options) {
   return std::make_unique<CBmpSink>(path, layout, options);
 }
+
+}  // namespace kivo::detail

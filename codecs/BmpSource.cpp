@@ -6,6 +6,8 @@
 
 #include "kivo/codecs/detail/Readers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 constexpr int kHeaderBytes = 54;
@@ -135,3 +137,5 @@ class CBmpSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenBmpSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CBmpSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

@@ -6,6 +6,8 @@
 
 #include "kivo/image/detail/RegularFile.h"
 
+namespace kivo::detail {
+
 namespace {
 
 class CFileSource : public CByteSource {
@@ -84,3 +86,5 @@ std::unique_ptr<CByteSource> CByteSource::OpenFile(const std::string &path, std:
 std::unique_ptr<CByteSource> CByteSource::OverMemory(const unsigned char *bytes, std::size_t size) {
   return std::make_unique<CMemorySource>(bytes, size);
 }
+
+}  // namespace kivo::detail

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace kivo::detail {
+
 namespace {
 
 // A code of the T.4 tables: its bits (right-aligned) and their number.
@@ -141,3 +143,5 @@ void CG4Encoder::Finish(std::vector<unsigned char> &out) {
   PutBits(kEndOfLine.bits, kEndOfLine.length, out);
   if (pendingBits > 0) PutBits(0, 8 - pendingBits, out);
 }
+
+}  // namespace kivo::detail

@@ -8,6 +8,8 @@
 #include "kivo/codecs/detail/Readers.h"
 #include "kivo/codecs/detail/Writers.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 CodecFormat FormatOfSignature(CByteSource &bytes) {

@@ -4,6 +4,8 @@
 
 #include "kivo/codecs/detail/Writers.h"
 
+namespace kivo::detail {
+
 CFileSink::CFileSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options)
     : file(path), layout(layout), options(options) {
   if (!file.IsGood()) failure = file.Failure();
@@ -80,3 +82,5 @@ void PackBinaryRow(const unsigned char *row, int width, bool setIsBlack, unsigne
   }
   packed[whole] = static_cast<unsigned char>(bits);
 }
+
+}  // namespace kivo::detail

@@ -20,6 +20,8 @@
 
 #include "kivo/codecs/detail/Readers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // libjpeg's error manager, extended by the place to jump back to.
@@ -188,3 +190,5 @@ class CJpegSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CJpegSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

@@ -13,6 +13,8 @@
 #include "kivo/codecs/detail/TiffLzwEncoder.h"
 #include "kivo/codecs/detail/Writers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 constexpr std::uint16_t kShort = 3, kLong = 4, kRational = 5;
@@ -176,3 +178,5 @@ std::unique_ptr<CFileSink> OpenOwnTiffSink(const std::string &path, const SinkLa
                                            const WriteOptions &options) {
   return std::make_unique<COwnTiffSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

@@ -9,6 +9,8 @@
 #include "kivo/codecs/detail/PngMessages.h"
 #include "kivo/codecs/detail/Writers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 void WriteToAtomicFile(png_structp png, png_bytep bytes, png_size_t count) {
@@ -87,3 +89,5 @@ std::unique_ptr<CFileSink> OpenPngSink(const std::string &path, const SinkLayout
                                        const WriteOptions &options) {
   return std::make_unique<CPngSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

@@ -10,6 +10,8 @@
 #include "kivo/codecs/detail/PngMessages.h"
 #include "kivo/codecs/detail/Readers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 void ReadFromSource(png_structp png, png_bytep bytes, png_size_t count) {
@@ -140,3 +142,5 @@ class CPngSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenPngSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CPngSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

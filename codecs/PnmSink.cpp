@@ -3,6 +3,8 @@
 
 #include "kivo/codecs/detail/Writers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 class CPnmSink : public CFileSink {
@@ -40,3 +42,5 @@ std::unique_ptr<CFileSink> OpenPnmSink(const std::string &path, const SinkLayout
                                        const WriteOptions &options) {
   return std::make_unique<CPnmSink>(path, layout, format, options);
 }
+
+}  // namespace kivo::detail

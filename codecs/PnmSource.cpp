@@ -6,6 +6,8 @@
 
 #include "kivo/codecs/detail/Readers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -132,3 +134,5 @@ class CPnmSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenPnmSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CPnmSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

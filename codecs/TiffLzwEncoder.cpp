@@ -1,5 +1,7 @@
 #include "kivo/codecs/detail/TiffLzwEncoder.h"
 
+namespace kivo::detail {
+
 namespace {
 
 constexpr std::uint32_t kClear = 256;
@@ -65,3 +67,5 @@ void CLzwEncoder::Finish(std::vector<unsigned char> &out) {
   pending = 0;
   pendingBits = 0;
 }
+
+}  // namespace kivo::detail

@@ -6,6 +6,8 @@
 #include "kivo/codecs/detail/TiffStreams.h"
 #include "kivo/codecs/detail/Writers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 std::uint16_t CompressionTag(TiffCompression compression, int bits) {
@@ -104,3 +106,5 @@ std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayou
                                         const WriteOptions &options) {
   return std::make_unique<CTiffSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

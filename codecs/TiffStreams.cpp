@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace kivo::detail {
+
 namespace {
 
 int KeepFirstError(TIFF *, void *userData, const char *module, const char *format, va_list arguments) {
@@ -102,3 +104,5 @@ TIFF *OpenTiffWriter(TiffMemory &memory, std::string &errors) {
   TIFFOpenOptionsFree(options);
   return tiff;
 }
+
+}  // namespace kivo::detail

@@ -7,6 +7,8 @@
 #include "kivo/image/detail/ImageWriters.h"
 #include "kivo/image/detail/ReaderLimits.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 std::string ReadAll(std::unique_ptr<CRowSource> source, CRasterImage &image, ImageMetadata *metadata) {

@@ -13,6 +13,8 @@
 
 #include "kivo/codecs/detail/Readers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // Releases a COM interface when it goes.
@@ -212,3 +214,5 @@ std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOp
 std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenWicSource(std::move(bytes), CodecFormat::eTiff, options, failure);
 }
+
+}  // namespace kivo::detail

@@ -10,6 +10,8 @@
 
 #include "kivo/codecs/detail/Writers.h"
 
+namespace kivo::detail {
+
 namespace {
 
 void PutBig32(unsigned char *at, std::uint32_t value) {
@@ -115,3 +117,5 @@ std::unique_ptr<CFileSink> OpenPngSink(const std::string &path, const SinkLayout
                                        const WriteOptions &options) {
   return std::make_unique<CZlibPngSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

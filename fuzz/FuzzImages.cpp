@@ -9,6 +9,8 @@
 
 #include "kivo/processing/detail/PluginTable.h"
 
+using namespace kivo::detail;
+
 namespace kivofuzz {
 
 FuzzImage::FuzzImage(int width, int height, ImageType type, FuzzedDataProvider &data)

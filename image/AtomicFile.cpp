@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace kivo::detail {
+
 namespace {
 
 // The folder part of a name, with its separator: empty for a bare name.
@@ -146,3 +148,5 @@ void CAtomicFile::Discard() {
     temporary.clear();
   }
 }
+
+}  // namespace kivo::detail

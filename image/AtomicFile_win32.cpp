@@ -10,6 +10,8 @@
 
 #include "kivo/image/detail/AtomicFile.h"
 
+namespace kivo::detail {
+
 namespace {
 
 int ErrnoOf(DWORD error) {
@@ -63,3 +65,5 @@ std::string AtomicFileSystem::HostName() {
   if (!GetComputerNameA(name, &length)) return {};
   return std::string(name, length);
 }
+
+}  // namespace kivo::detail

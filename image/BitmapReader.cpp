@@ -6,6 +6,8 @@
 #include "kivo/image/detail/FileBytes.h"
 #include "kivo/image/detail/ReaderLimits.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 constexpr int kHeaderBytes = 54;         // file header and the 40-byte information header

@@ -4,6 +4,8 @@
 
 #include "kivo/image/detail/ImageWriters.h"
 
+namespace kivo::detail {
+
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 54;       // 14-byte file header, 40-byte information header
@@ -77,3 +79,5 @@ void WriteBitmapFile(const CRasterImage &image, CAtomicFile &file) {
     file.Write(row.data(), row.size());
   }
 }
+
+}  // namespace kivo::detail

@@ -2,6 +2,8 @@
 
 #include "kivo/image/detail/RegularFile.h"
 
+namespace kivo::detail {
+
 CFileBytes::CFileBytes(const char *fileName) : file(OpenRegularFileForReading(fileName)), size(0), position(0) {
   if (file == nullptr) return;
   // ftell fails for files that it cannot describe in a long (over 2 GiB on
@@ -46,3 +48,5 @@ bool CFileBytes::SeekTo(std::int64_t offset) {
   position = offset;
   return true;
 }
+
+}  // namespace kivo::detail

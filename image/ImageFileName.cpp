@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace kivo::detail {
+
 namespace {
 
 bool EndsWith(const char *fileName, std::size_t length, const char *ending) {
@@ -17,3 +19,5 @@ ImageFileFormat ImageFileFormatOf(const char *fileName) {
   if (EndsWith(fileName, length, ".ppm") || EndsWith(fileName, length, ".PPM")) return ImageFileFormat::ePpm;
   return ImageFileFormat::eUnknown;
 }
+
+}  // namespace kivo::detail

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+namespace kivo::detail {
+
 namespace {
 
 // Constant-initialised: a line printed while static objects are being
@@ -48,3 +50,5 @@ void PrintMessage(const char *format, ...) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
 }
+
+}  // namespace kivo::detail

@@ -5,6 +5,8 @@
 #include "kivo/image/detail/FileBytes.h"
 #include "kivo/image/detail/ReaderLimits.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 constexpr int kTokenBufferBytes = 16;  // a token and its closing zero

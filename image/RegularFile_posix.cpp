@@ -4,6 +4,8 @@
 
 #include "kivo/image/detail/RegularFile.h"
 
+namespace kivo::detail {
+
 std::FILE *OpenRegularFileForReading(const char *fileName) {
   if (fileName == nullptr) return nullptr;
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
@@ -27,3 +29,5 @@ std::FILE *OpenRegularFileForReading(const char *fileName) {
   if (file == nullptr) close(fd);
   return file;
 }
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 
 #include "kivo/image/detail/RegularFile.h"
 
+namespace kivo::detail {
+
 std::FILE *OpenRegularFileForReading(const char *fileName) {
   if (fileName == nullptr) return nullptr;
   std::FILE *file = std::fopen(fileName, "rb");
@@ -17,3 +19,5 @@ std::FILE *OpenRegularFileForReading(const char *fileName) {
   }
   return file;
 }
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 #include "kivo/image/detail/ImageWriters.h"
 #include "kivo/image/detail/MessageSink.h"
 
+using namespace kivo::detail;
+
 std::string UnwritableReason(const CRasterImage &image, const char *fileName) {
   if (fileName == nullptr) return "no file name";
   const ImageFileFormat format = ImageFileFormatOf(fileName);

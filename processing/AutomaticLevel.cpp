@@ -4,6 +4,8 @@
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/OtsuLevel.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 int LevelOfHistogram(const GreyHistogram &histogram, GlobalLevelMethod method) {

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace kivo::detail {
+
 namespace {
 
 // Below this many pixels per thread a band's work is shorter than the
@@ -119,3 +121,5 @@ void RunBands(int bands, const std::function<void(int)> &body) {
   }
   pool.Run(bands, body);
 }
+
+}  // namespace kivo::detail

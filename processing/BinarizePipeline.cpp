@@ -8,6 +8,8 @@
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/RowStages.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using ImageProcessor::BinarizePipelineSettings;

@@ -12,6 +12,8 @@
 #include "kivo/processing/detail/OtsuLevel.h"
 #include "kivo/processing/detail/RowStages.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using ImageProcessor::BinarizePipelineSettings;

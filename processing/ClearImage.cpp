@@ -5,6 +5,8 @@
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/RegionClamp.h"
 
+using namespace kivo::detail;
+
 void ImageProcessor::ClearImage(CRasterImage &image, const RegionOfInterest *region) {
   // Clearing has no error line: a record it cannot work on is left alone.
   if (!IsUsableImage(image)) return;

@@ -7,6 +7,8 @@
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/MorphologyScan.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Masks up to this radius take the morphology's own incremental scans, which

@@ -6,6 +6,8 @@
 #include "kivo/processing/detail/PluginTable.h"
 #include "kivo/processing/detail/RegionClamp.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 struct WeightedGrey {

@@ -5,6 +5,8 @@
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/RegionClamp.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Copies the clamped region row by row. A full-size copy writes each row to

@@ -4,6 +4,8 @@
 #include "kivo/processing/detail/MorphologyScan.h"
 #include "kivo/processing/detail/MorphologyWords.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // Byte flags of one row of the scan, indexed by the absolute column. Every
@@ -167,3 +169,5 @@ void DilateScan(const unsigned char *input, unsigned char *target, int width, in
   else
     DilateRows<false>(input, target, width, r, rect, columns);
 }
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 #include "kivo/processing/detail/MorphologyScan.h"
 #include "kivo/processing/detail/MorphologyWords.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // A block test gives up at the first row that holds a zero. Within a row,
@@ -199,3 +201,5 @@ void ErodeScan(const unsigned char *input, unsigned char *target, int width, int
   else
     ErodeRows<false>(input, target, width, r, rect, columns);
 }
+
+}  // namespace kivo::detail

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kivo::detail {
+
 namespace {
 
 constexpr double kLn2High = 0.693147180369123816490;  // ln 2 to 32 bits
@@ -41,3 +43,5 @@ double FixedExp(double x) {
   for (int k = 14; k >= 1; --k) series = 1 + series * f * kInverse[k];
   return std::ldexp(series, static_cast<int>(j));
 }
+
+}  // namespace kivo::detail

@@ -5,6 +5,8 @@
 
 #include "kivo/processing/detail/GaussianTaps.h"
 
+namespace kivo::detail {
+
 namespace {
 
 int Clamped(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
@@ -61,3 +63,5 @@ void ApplyGaussianMean(const CRasterImage &input, CRasterImage &output, int wind
     for (int x = 0; x < width; ++x) out[x] = GaussianMeanSets(in[x], means[x], offset) ? 255 : 0;
   }
 }
+
+}  // namespace kivo::detail

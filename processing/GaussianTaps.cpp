@@ -4,6 +4,8 @@
 
 #include "kivo/processing/detail/FixedMath.h"
 
+namespace kivo::detail {
+
 namespace {
 
 std::vector<double> TableTaps(int window) {
@@ -47,3 +49,5 @@ std::vector<float> GaussianTapsOf(int window) {
   if (taps.empty()) taps = ComputedTaps(window);
   return {taps.begin(), taps.end()};
 }
+
+}  // namespace kivo::detail

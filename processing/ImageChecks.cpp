@@ -2,6 +2,8 @@
 
 #include "kivo/image/detail/MessageSink.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // Every buffer carries one byte beyond its pixels, and its whole byte count
@@ -106,3 +108,5 @@ bool ParametersValid(bool valid, const char *operation) {
   if (!valid) PrintMessage("error: parameters are not valid for %s", operation);
   return valid;
 }
+
+}  // namespace kivo::detail

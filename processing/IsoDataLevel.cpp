@@ -3,6 +3,8 @@
 #include "kivo/processing/AutomaticLevels.h"
 #include "kivo/processing/detail/WideUnsigned.h"
 
+using namespace kivo::detail;
+
 // With n0, s0 the count and value sum up to c and n1, s1 those above it, the
 // mean of the two class means lies in [c, c + 1) exactly when
 // 2c n0 n1 <= s0 n1 + s1 n0 < (2c + 2) n0 n1, compared in exact integers.

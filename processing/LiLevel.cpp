@@ -4,6 +4,8 @@
 #include "kivo/processing/AutomaticLevels.h"
 #include "kivo/processing/detail/FixedMath.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // The means of the shifted values at most t and above it (t >= 0), each an

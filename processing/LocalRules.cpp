@@ -4,6 +4,8 @@
 
 #include "kivo/processing/detail/FixedMath.h"
 
+namespace kivo::detail {
+
 bool CPhansalkarRule::Exact(int value, std::int64_t n, std::int64_t s, std::int64_t sq) const {
   const double scale = 255.0 * static_cast<double>(n);
   const double mean = static_cast<double>(s) / scale;
@@ -16,3 +18,5 @@ std::int64_t CeilingOf(CRational value) {
   const std::int64_t a = value.numerator, b = value.denominator;
   return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
+
+}  // namespace kivo::detail

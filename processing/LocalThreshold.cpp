@@ -13,6 +13,8 @@
 #include "kivo/processing/detail/WindowExtremes.h"
 #include "kivo/processing/detail/WindowSums.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 constexpr const char *kOperation = "ImageProcessor::LocalThreshold";

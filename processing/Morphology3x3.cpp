@@ -3,6 +3,8 @@
 #include "kivo/processing/detail/MorphologyScan.h"
 #include "kivo/processing/detail/PluginTable.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Offers the call to the plug-in's entry in slot; true when the entry took it.

@@ -4,6 +4,8 @@
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/detail/MorphologyScan.h"
 
+namespace kivo::detail {
+
 namespace {
 
 struct ScanSpan {
@@ -53,3 +55,5 @@ void RunMorphology(MorphologyKind kind, const CRasterImage &input, CRasterImage 
   }
   if (temporary) ImageProcessor::CopyImage(*temporary, output, region, true);
 }
+
+}  // namespace kivo::detail

@@ -6,6 +6,10 @@
 #include "kivo/processing/detail/OtsuLevel.h"
 #include "kivo/processing/detail/WideUnsigned.h"
 
+using namespace kivo::detail;
+
+namespace kivo::detail {
+
 // With n0, s0 the count and value sum below t and n1, s1 those from t up,
 // the between-class variance is, up to the constant factor 1/N^4,
 // (s0 n1 - s1 n0)^2 / (n0 n1). Two levels are compared by cross-multiplying
@@ -49,6 +53,8 @@ int OtsuLevelOfHistogram(const std::uint64_t (&histogram)[256]) {
   }
   return bestLevel;
 }
+
+}  // namespace kivo::detail
 
 unsigned char ImageProcessor::OtsuThreshold(const CRasterImage &grey) {
   if (!GreyInputAccepted(grey, "ImageProcessor::OtsuThreshold")) return 1;

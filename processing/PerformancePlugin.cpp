@@ -4,6 +4,8 @@
 #include "kivo/processing/detail/PluginLibrary.h"
 #include "kivo/processing/detail/PluginTable.h"
 
+using namespace kivo::detail;
+
 PerformancePlugin::PerformancePlugin() { Load(); }
 
 PerformancePlugin::~PerformancePlugin() { Unload(); }

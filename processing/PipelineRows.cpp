@@ -5,6 +5,8 @@
 
 #include "kivo/plugin/InstructionSet.h"
 
+namespace kivo::detail {
+
 namespace {
 
 const KivoPlugin::KernelSet &Kernels() { return KivoPlugin::ActiveKernels(); }
@@ -100,3 +102,5 @@ void Dilated3x3Row(const std::uint8_t *above, const std::uint8_t *row, const std
                    std::uint8_t *out, std::uint8_t *scratch) {
   Kernels().dilateRow(above, row, below, out, n, scratch);
 }
+
+}  // namespace kivo::detail

@@ -5,6 +5,8 @@
 
 #include "kivo/processing/detail/PluginLibrary.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // The kernel never reports a longer executable path than this.
@@ -51,3 +53,5 @@ PluginLibrary::Symbol PluginLibrary::FindSymbol(void *library, const char *name)
 }
 
 void PluginLibrary::Close(void *library) { dlclose(library); }
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 
 #include "kivo/processing/detail/PluginLibrary.h"
 
+namespace kivo::detail {
+
 namespace {
 
 // Longest path that Windows hands out, in characters.
@@ -106,3 +108,5 @@ PluginLibrary::Symbol PluginLibrary::FindSymbol(void *library, const char *name)
 }
 
 void PluginLibrary::Close(void *library) { FreeLibrary(static_cast<HMODULE>(library)); }
+
+}  // namespace kivo::detail

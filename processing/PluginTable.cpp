@@ -2,6 +2,8 @@
 
 #include "kivo/processing/detail/PerformancePlugin.h"
 
+namespace kivo::detail {
+
 PluginEntry pluginTable[kPluginEntryCount] = {};
 
 // The one loader. It sits in this file because every operation that can be
@@ -15,3 +17,5 @@ bool LoadPerformancePluginFrom(const std::string &directory) {
   performancePlugin.LoadFrom(directory);
   return performancePlugin.pluginModule != nullptr;
 }
+
+}  // namespace kivo::detail

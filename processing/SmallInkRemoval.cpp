@@ -4,6 +4,8 @@
 #include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/detail/ImageChecks.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 constexpr std::uint8_t kInk = 0;

@@ -2,6 +2,8 @@
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/MorphologyScan.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Checks the mask size and the images, then runs the widened scan. Returns

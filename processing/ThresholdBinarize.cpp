@@ -5,6 +5,8 @@
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/PluginTable.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 bool PluginTook(const CRasterImage &input, CRasterImage &output, unsigned char threshold) {

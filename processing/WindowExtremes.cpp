@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kivo::detail {
+
 namespace {
 
 // A double-ended queue of positions in a ring of fixed capacity, each
@@ -83,3 +85,5 @@ void ApplyBernsen(const CRasterImage &input, CRasterImage &output, int radius, i
     }
   }
 }
+
+}  // namespace kivo::detail

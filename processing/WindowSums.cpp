@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace kivo::detail {
+
 namespace {
 
 int Clamped(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
@@ -141,3 +143,5 @@ void CWindowSums::NextRow(int y) {
   countedRows = rows;
   for (int x = 0; x < width; ++x) counts[x] = DoubleOf(repeated ? side * side : rows * columnsAt(x));
 }
+
+}  // namespace kivo::detail

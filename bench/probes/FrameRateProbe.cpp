@@ -16,6 +16,8 @@
 #include "kivo/capture/BitmapCapture.h"
 #include "kivo/processing/detail/PluginTable.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace kivo::detail {
+
 class CByteSource {
  public:
   // A regular file opened for reading; null with the reason otherwise.
@@ -32,3 +34,5 @@ class CByteSource {
  protected:
   std::int64_t size = 0;
 };
+
+}  // namespace kivo::detail

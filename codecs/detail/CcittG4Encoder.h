@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace kivo::detail {
+
 class CG4Encoder {
  public:
   explicit CG4Encoder(int width);
@@ -25,3 +27,5 @@ class CG4Encoder {
   std::uint32_t pending = 0;
   int pendingBits = 0;
 };
+
+}  // namespace kivo::detail

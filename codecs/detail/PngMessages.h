@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace kivo::detail {
+
 inline void KeepPngErrorAndJump(png_structp png, png_const_charp message) {
   auto *failure = static_cast<std::string *>(png_get_error_ptr(png));
   if (failure->empty()) *failure = std::string("PNG: ") + message;
@@ -15,3 +17,5 @@ inline void KeepPngErrorAndJump(png_structp png, png_const_charp message) {
 }
 
 inline void IgnorePngWarning(png_structp, png_const_charp) {}
+
+}  // namespace kivo::detail

@@ -12,6 +12,8 @@
 #include "kivo/codecs/RowStreams.h"
 #include "kivo/codecs/detail/ByteSource.h"
 
+namespace kivo::detail {
+
 using ByteSourcePointer = std::unique_ptr<CByteSource>;
 
 std::unique_ptr<CRowSource> OpenBmpSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure);
@@ -66,3 +68,5 @@ inline unsigned char ScaleToByte(std::uint32_t value, std::uint32_t maximum) {
   if (value >= maximum) return 255;
   return static_cast<unsigned char>((value * 255u + maximum / 2) / maximum);
 }
+
+}  // namespace kivo::detail

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kivo::detail {
+
 class CLzwEncoder {
  public:
   CLzwEncoder();
@@ -25,3 +27,5 @@ class CLzwEncoder {
   std::uint32_t pending = 0;
   int pendingBits = 0;
 };
+
+}  // namespace kivo::detail

@@ -12,6 +12,8 @@
 
 #include "kivo/codecs/detail/ByteSource.h"
 
+namespace kivo::detail {
+
 struct TiffMemory {
   std::vector<unsigned char> bytes;
   std::uint64_t position = 0;
@@ -21,3 +23,5 @@ struct TiffMemory {
 // libtiff's may exceed maxAllocation bytes.
 TIFF *OpenTiffReader(CByteSource &source, std::string &errors, std::int64_t maxAllocation);
 TIFF *OpenTiffWriter(TiffMemory &memory, std::string &errors);
+
+}  // namespace kivo::detail

@@ -11,6 +11,8 @@
 #include "kivo/codecs/RowStreams.h"
 #include "kivo/image/detail/AtomicFile.h"
 
+namespace kivo::detail {
+
 // What every writer shares: the atomic file, the count of rows taken and
 // the check of binary rows.
 class CFileSink : public CRowSink {
@@ -51,3 +53,5 @@ std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayou
 // predictor), which OpenTiffSink is where libtiff is missing.
 std::unique_ptr<CFileSink> OpenOwnTiffSink(const std::string &path, const SinkLayout &layout, int bits,
                                            const WriteOptions &options);
+
+}  // namespace kivo::detail

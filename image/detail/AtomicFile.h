@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+namespace kivo::detail {
+
 class CAtomicFile {
  public:
   // Creates the temporary file. A target that exists but is not a regular
@@ -65,3 +67,5 @@ unsigned long ProcessId();
 std::string HostName();
 
 }  // namespace AtomicFileSystem
+
+}  // namespace kivo::detail

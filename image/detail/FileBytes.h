@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace kivo::detail {
+
 class CFileBytes {
  public:
   explicit CFileBytes(const char *fileName);
@@ -36,3 +38,5 @@ class CFileBytes {
   std::int64_t size;
   std::int64_t position;
 };
+
+}  // namespace kivo::detail

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace kivo::detail {
 // The image file formats that a file name's ending selects. Only the last four
 // characters count, compared case-sensitively: ".bmp"/".BMP", ".pgm"/".PGM"
 // and ".ppm"/".PPM"; no other spelling is recognised.
@@ -6,3 +8,5 @@
 enum class ImageFileFormat { eUnknown, eBitmap, ePgm, ePpm };
 
 ImageFileFormat ImageFileFormatOf(const char *fileName);
+
+}  // namespace kivo::detail

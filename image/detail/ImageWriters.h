@@ -8,6 +8,8 @@
 #include "kivo/image/RasterImage.h"
 #include "kivo/image/detail/AtomicFile.h"
 
+namespace kivo::detail {
+
 void WriteBitmapFile(const CRasterImage &image, CAtomicFile &file);
 
 // The 54 header bytes of a classic BMP (40-byte information header) and,
@@ -27,3 +29,5 @@ void WritePnmFile(const CRasterImage &image, CAtomicFile &file);
 
 // Red, green and blue of image row y, interleaved, for either colour layout.
 void InterleavedColourRow(const CRasterImage &image, int y, unsigned char *rgb);
+
+}  // namespace kivo::detail

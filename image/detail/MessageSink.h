@@ -1,4 +1,6 @@
 #pragma once
+
+namespace kivo::detail {
 // Where the toolkit's diagnostic lines go: the operations' error lines, the
 // plug-in's load lines, the writers' failures. By default each line goes to
 // standard output exactly as printed before there was a sink; a program that
@@ -18,3 +20,5 @@ void SetMessageSink(MessageSink sink, void *context);
 __attribute__((format(printf, 1, 2)))
 #endif
 void PrintMessage(const char *format, ...);
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kivo::detail {
+
 namespace ImageReaderLimits {
 
 // Largest width or height accepted. Far beyond any real picture, and small
@@ -21,3 +23,5 @@ inline bool IsAcceptedDimension(std::int64_t value) { return value >= 0 && value
 inline bool IsAcceptedBlock(std::int64_t bytes) { return bytes >= 0 && bytes <= kMaxBlockBytes; }
 
 }  // namespace ImageReaderLimits
+
+}  // namespace kivo::detail

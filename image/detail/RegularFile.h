@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+namespace kivo::detail {
+
 // The open file, or null when fileName is null, names no regular file, or
 // cannot be opened.
 std::FILE *OpenRegularFileForReading(const char *fileName);
+
+}  // namespace kivo::detail

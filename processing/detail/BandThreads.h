@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace kivo::detail {
+
 // How many threads a pass over the given pixel count may use: 1 for a
 // small image, where waking threads costs more than they save; requested
 // when it is above 0 (capped by the processors the machine has).
@@ -16,3 +18,5 @@ int BandThreadsFor(long long pixels, int requested);
 // the pool (several threads of a program each running a pass), every band
 // runs on the calling thread instead, so no call waits for another.
 void RunBands(int bands, const std::function<void(int)> &body);
+
+}  // namespace kivo::detail

@@ -11,7 +11,11 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 void ApplyGaussianMean(const CRasterImage &input, CRasterImage &output, int window, std::int64_t offset);
 
 // The decision of one pixel from its Gaussian mean.
 bool GaussianMeanSets(int p, double mean, std::int64_t offset);
+
+}  // namespace kivo::detail

@@ -7,5 +7,9 @@
 
 #include <vector>
 
+namespace kivo::detail {
+
 // w taps, odd w >= 1.
 std::vector<float> GaussianTapsOf(int window);
+
+}  // namespace kivo::detail

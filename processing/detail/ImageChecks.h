@@ -8,6 +8,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 // A record the operations can work on: it has pixels, its width and height
 // are not negative, its bytesPerPixel is that of its type (a type outside the
 // three has no layout, and no operation writes one), and its byte count fits
@@ -52,3 +54,5 @@ bool UsableGreyInput(const CRasterImage &image, const char *operation);
 
 // Prints the invalid-parameters line when valid is false; returns valid.
 bool ParametersValid(bool valid, const char *operation);
+
+}  // namespace kivo::detail

@@ -19,6 +19,8 @@
 #include "kivo/processing/LocalThresholds.h"
 #include "kivo/processing/detail/RootComparison.h"
 
+namespace kivo::detail {
+
 // n^2 times the window's variance.
 inline std::int64_t SpreadOf(std::int64_t n, std::int64_t s, std::int64_t q) { return n * q - s * s; }
 
@@ -135,3 +137,5 @@ struct CPhansalkarRule {
 
 // ceil(a / b) for b > 0.
 std::int64_t CeilingOf(CRational value);
+
+}  // namespace kivo::detail

@@ -8,6 +8,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 // Inclusive bounds of the pixels that the scan visits: the erosion decides
 // exactly these target pixels, the dilation uses exactly these input pixels
 // as sources.
@@ -39,3 +41,5 @@ void ErodeScan(const unsigned char *input, unsigned char *target, int width, int
                unsigned char *columns);
 void DilateScan(const unsigned char *input, unsigned char *target, int width, int r, const ScanRectangle &rect,
                 unsigned char *columns);
+
+}  // namespace kivo::detail

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace kivo::detail {
+
 using MorphologyWord = std::uintptr_t;  // the platform's natural word
 
 inline constexpr int kWordBytes = sizeof(MorphologyWord);
@@ -30,3 +32,5 @@ inline bool HasZeroByte(MorphologyWord word) { return ((word - kEveryByteOne) & 
 // exactly when that byte of word is nonzero (the low 7 bits carry no meaning).
 // No carry crosses a byte, so the marks of several words can be ANDed.
 inline MorphologyWord NonzeroMarks(MorphologyWord word) { return ((word & kEveryByte127) + kEveryByte127) | word; }
+
+}  // namespace kivo::detail

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace kivo::detail {
+
 // The level t (1 to 255) whose split into values below t and values from t
 // up has the largest between-class variance; among equal variances the
 // smallest such level. 1 when no level splits the pixels into two non-empty
@@ -13,3 +15,5 @@ int OtsuLevelOfHistogram(const std::uint32_t (&histogram)[256]);
 // The same for counts of pictures never whole in memory, which must add up
 // to less than 2^38.
 int OtsuLevelOfHistogram(const std::uint64_t (&histogram)[256]);
+
+}  // namespace kivo::detail

@@ -29,6 +29,10 @@ class PerformancePlugin {
   void FillTable();
 };
 
+namespace kivo::detail {
+
 // Offers the library in directory to the one loader (see LoadFrom), before
 // any operation runs. True when a library is loaded afterwards.
 bool LoadPerformancePluginFrom(const std::string &directory);
+
+}  // namespace kivo::detail

@@ -8,6 +8,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 // Row y of input in grey: input's own row when it is grey, otherwise grey
 // (width bytes) filled with the chosen formula.
 const std::uint8_t *GreyRow(const CRasterImage &input, int y, bool approximateGray, std::uint8_t *grey);
@@ -32,3 +34,5 @@ void Eroded3x3Row(const std::uint8_t *above, const std::uint8_t *row, const std:
                   std::uint8_t *out, std::uint8_t *scratch);
 void Dilated3x3Row(const std::uint8_t *above, const std::uint8_t *row, const std::uint8_t *below, int n,
                    std::uint8_t *out, std::uint8_t *scratch);
+
+}  // namespace kivo::detail

@@ -83,10 +83,10 @@ inline constexpr int kPluginEntryCount = 49;
   X(Optimized_NearestNeighbor_ClassifyBundleGPU) \
   X(Optimized_NearestNeighbor_CleanupGPU)
 
-// Entry names in slot order.
+// Entry names in slot order; a constant of each file that reads it, so that
+// no library defines it as a symbol.
 #define KIVO_PLUGIN_ENTRY_NAME(name) #name,
-inline constexpr const char *kPluginEntryNames[] = {
-    KIVO_PLUGIN_ENTRIES(KIVO_PLUGIN_ENTRY_NAME, KIVO_PLUGIN_ENTRY_NAME)};
+constexpr const char *kPluginEntryNames[] = {KIVO_PLUGIN_ENTRIES(KIVO_PLUGIN_ENTRY_NAME, KIVO_PLUGIN_ENTRY_NAME)};
 #undef KIVO_PLUGIN_ENTRY_NAME
 static_assert(std::size(kPluginEntryNames) == kPluginEntryCount);
 

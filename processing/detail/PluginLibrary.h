@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kivo::detail {
+
 namespace PluginLibrary {
 
 // The performance library's file name on this platform.
@@ -32,3 +34,5 @@ Symbol FindSymbol(void *library, const char *name);
 void Close(void *library);
 
 }  // namespace PluginLibrary
+
+}  // namespace kivo::detail

@@ -5,9 +5,13 @@
 
 #include "kivo/processing/detail/PluginContract.h"
 
+namespace kivo::detail {
+
 extern PluginEntry pluginTable[kPluginEntryCount];
 
 template <typename Entry>
 Entry PluginEntryAt(PluginSlot slot) {
   return reinterpret_cast<Entry>(pluginTable[slot]);
 }
+
+}  // namespace kivo::detail

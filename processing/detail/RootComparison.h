@@ -7,6 +7,8 @@
 
 #include "kivo/processing/detail/WideUnsigned.h"
 
+namespace kivo::detail {
+
 // A signed product of 64-bit factors, below 2^255 in magnitude.
 struct CSignedWide {
   bool negative = false;
@@ -18,3 +20,5 @@ CWideUnsigned UnsignedProductOf(std::initializer_list<std::int64_t> factors);
 
 // Exact: by the signs, then by the squares.
 bool ExceedsRootProductExactly(const CSignedWide &l, const CSignedWide &m, const CWideUnsigned &d);
+
+}  // namespace kivo::detail

@@ -22,6 +22,8 @@
 
 #include "kivo/processing/detail/PipelineRows.h"
 
+namespace kivo::detail {
+
 template <class Ends>
 class CRowStages {
  public:
@@ -119,3 +121,5 @@ bool RunThresholdRows(int height, Ends &ends) {
   }
   return true;
 }
+
+}  // namespace kivo::detail

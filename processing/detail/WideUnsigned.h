@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace kivo::detail {
+
 class CWideUnsigned {
  public:
   static constexpr int kLimbs = 8;
@@ -77,3 +79,5 @@ class CWideUnsigned {
   std::uint32_t limbs[kLimbs];
   int used;  // limbs below this one may be nonzero
 };
+
+}  // namespace kivo::detail

@@ -7,6 +7,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 // 255 where the window's contrast hi - lo is at least contrastLimit and
 // 2p > lo + hi, or where it is below and lo + hi >= 256; 0 elsewhere.
 void ApplyBernsen(const CRasterImage &input, CRasterImage &output, int radius, int contrastLimit);
@@ -15,3 +17,5 @@ void ApplyBernsen(const CRasterImage &input, CRasterImage &output, int radius, i
 inline bool BernsenSets(int p, int lo, int hi, int contrastLimit) {
   return hi - lo >= contrastLimit ? 2 * p > lo + hi : lo + hi >= 256;
 }
+
+}  // namespace kivo::detail

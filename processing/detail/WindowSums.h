@@ -9,6 +9,8 @@
 
 #include "kivo/image/RasterImage.h"
 
+namespace kivo::detail {
+
 enum class WindowBorder {
   eClipped,   // only the pixels inside the image count
   eRepeated,  // the border pixels repeat outwards: always w^2 pixels
@@ -43,3 +45,5 @@ class CWindowSums {
   int lastRow = -1;               // the row the column sums hold
   std::int64_t countedRows = -1;  // the row count the counts were made for
 };
+
+}  // namespace kivo::detail

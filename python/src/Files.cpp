@@ -7,6 +7,8 @@
 #include "kivo/image/SaveToFile.h"
 #include "kivo/image/detail/ImageFileName.h"
 
+using namespace kivo::detail;
+
 namespace kivo_python {
 
 std::string FileName(const py::handle &path) {

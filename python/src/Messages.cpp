@@ -6,6 +6,8 @@
 
 #include "kivo/image/detail/MessageSink.h"
 
+using namespace kivo::detail;
+
 namespace kivo_python {
 
 namespace py = pybind11;

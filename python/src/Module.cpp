@@ -17,7 +17,7 @@ namespace {
 
 bool LoadPluginFrom(const std::string &directory) {
   pybind11::gil_scoped_release released;
-  return LoadPerformancePluginFrom(directory);
+  return kivo::detail::LoadPerformancePluginFrom(directory);
 }
 
 }  // namespace

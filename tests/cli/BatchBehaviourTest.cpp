@@ -28,6 +28,8 @@
 #include "tests/image/SmallFileSystem_posix.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 class BatchBehaviour : public CommandTest {

@@ -7,6 +7,8 @@
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/RandomImages.h"
 
+using namespace kivo::detail;
+
 std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, std::uint32_t seed) {
   const ImageType type = kind == Picture::eColour   ? eRGB24Interleaved
                          : kind == Picture::ePlanar ? eRGB24Planar

@@ -8,6 +8,8 @@
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 struct RoundTripCase {

@@ -6,6 +6,8 @@
 #include "kivo/image/detail/MessageSink.h"
 #include "tests/support/StandardOutput.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using kivotest::CapturedStdout;

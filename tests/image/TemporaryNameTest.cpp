@@ -12,6 +12,8 @@
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 TEST_F(ImageFileTest, TemporaryFileNamesItsHostAndProcess) {

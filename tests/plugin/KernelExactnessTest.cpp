@@ -20,6 +20,8 @@
 #include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/StandardOutput.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using namespace kivotest;

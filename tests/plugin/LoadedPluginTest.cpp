@@ -15,6 +15,8 @@
 #include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/PluginSlots.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using namespace kivotest;

@@ -24,6 +24,8 @@
 #include "kivo/processing/detail/PluginLibrary.h"
 #include "tests/plugin/LibraryState.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using SetThreadLimitEntry = int(KIVO_CDECL *)(int threads);

@@ -13,6 +13,8 @@
 #include "tests/support/CaseNames.h"
 #include "tests/support/StandardOutput.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 struct LevelCase {

@@ -17,6 +17,8 @@
 #include "kivo/processing/detail/GaussianTaps.h"
 #include "tests/support/RandomImages.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using kivotest::Uniform;

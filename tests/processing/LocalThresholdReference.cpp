@@ -7,6 +7,8 @@
 #include "kivo/processing/detail/LocalRules.h"
 #include "kivo/processing/detail/WindowExtremes.h"
 
+using namespace kivo::detail;
+
 namespace kivotest {
 
 namespace {

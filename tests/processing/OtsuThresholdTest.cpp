@@ -12,6 +12,8 @@
 #include "tests/processing/ImageTestSupport.h"
 #include "tests/support/CaseNames.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using Histogram = std::uint32_t[256];

@@ -5,6 +5,8 @@
 
 #include "kivo/processing/detail/WideUnsigned.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // a*b - a*c == a*(b - c) and the order of products agrees with the order of

@@ -6,6 +6,8 @@
 
 #include "kivo/processing/detail/PluginTable.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 // Constructed before, so destroyed after, the toolkit's static objects: its

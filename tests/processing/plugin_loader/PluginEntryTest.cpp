@@ -22,6 +22,8 @@
 #include "tests/support/PluginSlots.h"
 #include "tests/support/StandardOutput.h"
 
+using namespace kivo::detail;
+
 namespace {
 
 using namespace kivotest;
