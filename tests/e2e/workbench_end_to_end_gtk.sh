@@ -15,9 +15,10 @@ export GSETTINGS_BACKEND=memory
 source "$(dirname "$0")/end_to_end_common.sh"
 
 # The workbench's layout in its client area: x y width height.
-level_trackbar="160 30 260 40" invert_box="590 30 80 30" histogram="840 8 256 128" status_label="230 95 600 20"
+level_trackbar="160 30 260 40" invert_box="590 30 80 30" histogram="840 8 256 128" status_label="230 153 600 20"
 read -r picture_width picture_height < <(identify -format '%w %h\n' "$picture")
-picture_window="0 144 $picture_width $picture_height"
+strip_height=186
+picture_window="0 $strip_height $picture_width $picture_height"
 
 # Waits for the workbench's window and finds its client area on the screen.
 find_window() {
@@ -142,12 +143,13 @@ convert "$picture" -scale 300% "BMP3:$work/large.bmp"
 demo_pid=$!
 find_window
 read -r client_width client_height < <(awk '/^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { print w, h }' <<<"$geometry")
-# The view is the picture fitted into the work area; the window is no
-# narrower than its strip of controls.
-view_width=$client_width view_height=$((client_height - 144))
-[ "$view_width" -gt 1106 ] && [ "$view_height" -lt $((picture_height * 3)) ] ||
-  fail "the view ${view_width}x${view_height} does not fit a 3x picture"
-picture_window="0 144 $view_width $view_height"
+# The view is the picture fitted into the work area, here to its height
+# (the window is no narrower than its strip of controls).
+view_height=$((client_height - strip_height))
+view_width=$(((2 * picture_width * view_height + picture_height) / (2 * picture_height)))
+[ "$view_height" -lt $((picture_height * 3)) ] && [ "$client_width" -ge "$view_width" ] ||
+  fail "the view ${view_width}x${view_height} does not fit a 3x picture in ${client_width}x${client_height}"
+picture_window="0 $strip_height $view_width $view_height"
 "$tools_dir/ExpectedFrame" "$work/large.bmp" result 128 3 "$work/large-128.pgm" >/dev/null
 "$tools_dir/ExpectedFrame" "$work/large.bmp" result 128 3 "$work/large-fitted.pgm" "$view_width" "$view_height" >/dev/null
 convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+0+0" +repage "$work/large-actual.pgm"
