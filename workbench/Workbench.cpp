@@ -117,9 +117,16 @@ void CWorkbench::Build(CMainWindowInterface &newWindow, const WorkbenchLayout &l
   displayDue = true;
 }
 
+// Tab goes through the controls row by row as they stand, the picture view
+// last; the window system skips the hidden ones.
 void CWorkbench::Attach(CWorkbenchWindowInterface *newExtension) {
   extension = newExtension;
-  if (extension != nullptr) extension->SetWorkbenchCallback(this);
+  if (extension == nullptr) return;
+  extension->SetWorkbenchCallback(this);
+  std::vector<WidgetHandle> order = {methodList, levelTrackbar, maskTrackbar, invertBox, viewList};
+  order.insert(order.end(), parameterTrackbars.begin(), parameterTrackbars.end());
+  order.insert(order.end(), {openButton, saveButton, logBox, pictureWindow});
+  extension->SetTabOrder(order);
 }
 
 void CWorkbench::Update() {

@@ -35,9 +35,9 @@ void CWorkbench::RectSelected(WidgetHandle widget, int minX, int minY, int maxX,
   selectedRegion = PictureRegionOf(part, shown.width, shown.height, minX, minY, maxX, maxY);
   regionSelected = true;
   const RegionOfInterest &r = selectedRegion;
-  SetStatus("Histogram of " + std::to_string(r.minX) + "," + std::to_string(r.minY) + " to " +
-            std::to_string(r.maxX) + "," + std::to_string(r.maxY) + " (" + std::to_string(r.maxX - r.minX + 1) +
-            " x " + std::to_string(r.maxY - r.minY + 1) + ")");
+  SetStatus("Histogram of " + std::to_string(r.minX) + "," + std::to_string(r.minY) + " to " + std::to_string(r.maxX) +
+            "," + std::to_string(r.maxY) + " (" + std::to_string(r.maxX - r.minX + 1) + " x " +
+            std::to_string(r.maxY - r.minY + 1) + ")");
   displayDue = true;
 }
 

@@ -59,17 +59,14 @@ TEST_P(LocalParametersTest, EveryPositionGivesParametersTheToolkitTakes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, LocalParametersTest,
-                         ::testing::Values(MethodCase{"mean C", LocalMethod::eMean, 2},
-                                           MethodCase{"gaussian C", LocalMethod::eGaussian, 2},
-                                           MethodCase{"niblack", LocalMethod::eNiblack, 2},
-                                           MethodCase{"sauvola", LocalMethod::eSauvola, 3},
-                                           MethodCase{"wolf", LocalMethod::eWolf, 2},
-                                           MethodCase{"nick", LocalMethod::eNick, 2},
-                                           MethodCase{"bradley", LocalMethod::eBradley, 2},
-                                           MethodCase{"bernsen", LocalMethod::eBernsen, 2},
-                                           MethodCase{"phansalkar", LocalMethod::ePhansalkar, 5}),
-                         kivotest::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Methods, LocalParametersTest,
+    ::testing::Values(MethodCase{"mean C", LocalMethod::eMean, 2}, MethodCase{"gaussian C", LocalMethod::eGaussian, 2},
+                      MethodCase{"niblack", LocalMethod::eNiblack, 2}, MethodCase{"sauvola", LocalMethod::eSauvola, 3},
+                      MethodCase{"wolf", LocalMethod::eWolf, 2}, MethodCase{"nick", LocalMethod::eNick, 2},
+                      MethodCase{"bradley", LocalMethod::eBradley, 2}, MethodCase{"bernsen", LocalMethod::eBernsen, 2},
+                      MethodCase{"phansalkar", LocalMethod::ePhansalkar, 5}),
+    kivotest::CaseName());
 
 TEST(LocalParameterTextTest, NamesEachValue) {
   LocalThresholdParameters parameters = LocalThresholdDefaults(LocalMethod::ePhansalkar);

@@ -582,6 +582,24 @@ TEST_F(WorkbenchTest, KeysMAndVStepThroughTheMethodsAndTheViews) {
   EXPECT_EQ(Value(eMethodList), 0);
 }
 
+// Tab reaches every control, row by row, and the picture view last; only
+// the labels and the histogram are left out.
+TEST_F(WorkbenchTest, TheTabOrderHoldsEveryControl) {
+  Start(scenePath);
+  std::vector<int> expected = {eMethodList, eLevelTrackbar, eMaskTrackbar, eInvertBox, eViewList};
+  for (int slot = 0; slot < parameterSlots; ++slot) expected.push_back(ParameterTrackbar(slot));
+  expected.insert(expected.end(), {eOpenButton, eSaveButton, eLogBox, ePictureWindow});
+  std::vector<int> order;
+  for (WidgetHandle widget : extension.tabOrder)
+    for (int index = 0; index < window->WidgetCount(); ++index)
+      if (Widget(index) == widget) order.push_back(index);
+  EXPECT_EQ(order, expected);
+  int controls = 0;
+  for (const RecordedCall &call : CScriptedWindowSystem::Instance().Calls())
+    controls += call.operation.rfind("Add", 0) == 0 && call.operation != "AddLabel";
+  EXPECT_EQ(controls, static_cast<int>(expected.size()) + 1);  // and the histogram
+}
+
 TEST_F(WorkbenchTest, EscapeClosesAndOtherKeysStayWithTheFocusedWidget) {
   Start(scenePath);
   EXPECT_FALSE(extension.callback->WorkbenchKeyPressed('x', 0));
