@@ -2,7 +2,9 @@
 # Runs the Windows workbench under Wine on the current X display and uses it
 # as a person would: opens the picture named on the command line, drags the
 # level trackbar, follows the histogram's marker, inverts, switches the view,
-# saves through the file dialog and closes with Esc.
+# saves through the file dialog, picks a local method and moves its window
+# with Tab and the arrow keys, draws the histogram logarithmically and of a
+# selected region, scrolls a large picture at 1:1 and closes with Esc.
 #   workbench_end_to_end.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
 # WORKBENCH is kivo-workbench.exe, TOOLS_DIR holds WindowReadout.exe and
 # ExpectedFrame.exe. Screenshots are kept in ARTEFACT_DIR.
@@ -12,7 +14,7 @@ title="Threshold Workbench"
 source "$(dirname "$0")/end_to_end_common.sh"
 read_window() { { wine "$tools_dir/WindowReadout.exe" "$title" 2>/dev/null || true; } | tr -d '\r'; }
 # Control identifiers follow the widget list; image windows take none.
-level_trackbar=4 invert_box=7
+level_trackbar=4 invert_box=7 status_label=12 window_trackbar=16 log_box=25
 
 shoot() { import -window root "$artefacts/workbench-win32-$1.png"; }
 # The screen rectangle WxH+X+Y of the image window of size $2 (or of any
@@ -35,6 +37,37 @@ photograph() {
 }
 expect_picture() { compare_picture photograph "$1" "workbench-win32-$2"; }
 press() { xdotool windowfocus --sync "$window" key "$1"; }
+trackbar_position() { awk -v id="$1" '$1 == "trackbar" && $2 == id { print $3 }' <<<"$(read_window)"; }
+# Waits up to 15 s for the status label to read $1.
+wait_for_status() {
+  local text=""
+  for _ in $(seq 30); do
+    text=$(awk -v id=$status_label '$1 == "child" && $2 == id { $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); print }' <<<"$(read_window)")
+    [ "$text" = "$1" ] && return 0
+    sleep 0.5
+  done
+  fail "the status line reads '$text', not '$1'"
+}
+# The picture view's top left corner on the screen.
+picture_origin() { read -r picture_x picture_y < <(tr '+' ' ' <<<"${picture_window#*+}"); }
+click_picture() {
+  picture_origin
+  xdotool mousemove $((picture_x + $1)) $((picture_y + $2)) click 1
+}
+# A left-button drag on the picture view from $1,$2 to $3,$4, in ten steps.
+select_region() {
+  picture_origin
+  xdotool mousemove $((picture_x + $1)) $((picture_y + $2)) mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove $((picture_x + $1 + ($3 - $1) * step / 10)) $((picture_y + $2 + ($4 - $2) * step / 10))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+histogram_shot() {
+  import -window root "$work/histogram-shot.png"
+  convert "$work/histogram-shot.png" -crop "$histogram" +repage "$1"
+}
 click() {
   read -r bx by bw bh < <(awk -v id="$1" '$1 == "child" && $2 == id { print $4, $5, $6, $7 }' <<<"$state")
   xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
@@ -98,5 +131,84 @@ for saved in saved.png saved.pbm saved.pgm; do
 done
 shoot saved
 
+echo "== a local method (key m), its window moved with Tab and the arrow keys"
+for _ in $(seq 11); do press m; done # Fixed level, seven automatic levels, Mean-C, Gaussian-C, Niblack: Sauvola
+wine "$tools_dir/ExpectedFrame.exe" "$picture" local sauvola 51 3 "$work/sauvola-51.pgm" >/dev/null
+expect_picture "$work/sauvola-51.pgm" sauvola-51
+# From the picture view Tab goes around to the method list, past the hidden
+# level, to the mask size, invert, the view list and the window's trackbar.
+click_picture 5 5
+for _ in $(seq 5); do press Tab; done
+for _ in $(seq 5); do press Left; done
+wine "$tools_dir/ExpectedFrame.exe" "$picture" local sauvola 41 3 "$work/sauvola-41.pgm" >/dev/null
+expect_picture "$work/sauvola-41.pgm" sauvola-41
+[ "$(trackbar_position $window_trackbar)" = 20 ] || fail "the window's trackbar is at $(trackbar_position $window_trackbar)"
+state=$(read_window)
+
+echo "== Log: the logarithmic bars are taller"
+dark_pixels() {
+  histogram_shot "$work/bars.png"
+  convert "$work/bars.png" -depth 8 txt:- | grep -c '#404040' || true
+}
+linear=$(dark_pixels)
+click $log_box
+for _ in $(seq 20); do [ "$(dark_pixels)" -gt "$linear" ] && break; sleep 0.5; done
+logarithmic=$(dark_pixels)
+[ "$logarithmic" -gt "$linear" ] || fail "Log left the bars at $logarithmic dark pixels ($linear before)"
+shoot log
+click $log_box
+for _ in $(seq 20); do [ "$(dark_pixels)" -eq "$linear" ] && break; sleep 0.5; done
+[ "$(dark_pixels)" -eq "$linear" ] || fail "the linear bars did not come back"
+echo "ok: $linear dark pixels, $logarithmic with Log"
+
+echo "== the histogram of a region selected on the picture"
+histogram_shot "$work/whole-histogram.png"
+select_region 20 30 120 80
+wait_for_status "Histogram of 20,30 to 120,80 (101 x 51)"
+histogram_shot "$work/region-histogram.png"
+shoot region
+compare -metric AE "$work/whole-histogram.png" "$work/region-histogram.png" null: 2>/dev/null &&
+  fail "the region's histogram is the whole picture's"
+click_picture 5 5
+wait_for_status "Histogram of the whole picture"
+for _ in $(seq 20); do
+  histogram_shot "$work/again-histogram.png"
+  compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null && break
+  sleep 0.5
+done
+compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null ||
+  fail "a click did not bring the whole picture's histogram back"
+echo "ok: the region's histogram, then the whole picture's"
+
 echo "== Esc closes"
+close_demo_with xdotool windowfocus --sync "$window" key Escape
+
+echo "== a picture larger than the screen: fitted, 1:1 with key 1 and scrolled with the right button"
+convert "$picture" -scale 300% "BMP3:$work/large.bmp"
+wine "$workbench" "$(winepath -w "$work/large.bmp")" >"$work/stdout.txt" 2>/dev/null &
+demo_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+[ -n "$window" ] || fail "the workbench's window did not appear"
+sleep 1
+state=$(read_window)
+picture_window=$(image_window "$state" '!256x128')
+view_size=${picture_window%%+*} view_width=${view_size%x*} view_height=${view_size#*x}
+echo "ok: the view is $view_size"
+wine "$tools_dir/ExpectedFrame.exe" "$work/large.bmp" result 128 3 "$work/large-128.pgm" >/dev/null
+wine "$tools_dir/ExpectedFrame.exe" "$work/large.bmp" result 128 3 "$work/large-fitted.pgm" "$view_width" "$view_height" >/dev/null
+expect_picture "$work/large-fitted.pgm" large-fitted
+press 1
+convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+0+0" +repage "$work/large-actual.pgm"
+expect_picture "$work/large-actual.pgm" large-one-to-one
+picture_origin
+cx=$((picture_x + view_width / 2)) cy=$((picture_y + view_height / 2))
+xdotool mousemove $cx $cy mousedown 3
+for step in $(seq 1 10); do xdotool mousemove $((cx - 12 * step)) $((cy - 7 * step)); sleep 0.05; done
+xdotool mouseup 3
+convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+120+70" +repage "$work/large-scrolled.pgm"
+expect_picture "$work/large-scrolled.pgm" large-scrolled
+select_region 0 0 9 9
+wait_for_status "Histogram of 120,70 to 129,79 (10 x 10)"
+press 0
+expect_picture "$work/large-fitted.pgm" large-fitted-again
 close_demo_with xdotool windowfocus --sync "$window" key Escape
