@@ -73,16 +73,22 @@ click() {
   xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
 }
 
+# Starts the workbench on the picture $1 and finds its window, the picture
+# view and the histogram on the screen.
+open_workbench() {
+  wine "$workbench" "$(winepath -w "$1")" >"$work/stdout.txt" 2>/dev/null &
+  demo_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  [ -n "$window" ] || fail "the workbench's window did not appear"
+  sleep 1
+  state=$(read_window)
+  picture_window=$(image_window "$state" '!256x128')
+  histogram=$(image_window "$state" 256x128)
+  [ -n "$picture_window" ] && [ -n "$histogram" ] || fail "no picture or histogram window in:"$'\n'"$state"
+}
+
 echo "== the picture named on the command line"
-wine "$workbench" "$(winepath -w "$picture")" >"$work/stdout.txt" 2>/dev/null &
-demo_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-[ -n "$window" ] || fail "the workbench's window did not appear"
-sleep 1
-state=$(read_window)
-picture_window=$(image_window "$state" '!256x128')
-histogram=$(image_window "$state" 256x128)
-[ -n "$picture_window" ] && [ -n "$histogram" ] || fail "no picture or histogram window in:"$'\n'"$state"
+open_workbench "$picture"
 echo "ok: window $window, picture $picture_window, histogram $histogram"
 expected_result 128
 expect_picture "$work/expected-128.pgm" level-128
@@ -146,52 +152,17 @@ expect_picture "$work/sauvola-41.pgm" sauvola-41
 state=$(read_window)
 
 echo "== Log: the logarithmic bars are taller"
-dark_pixels() {
-  histogram_shot "$work/bars.png"
-  convert "$work/bars.png" -depth 8 txt:- | grep -c '#404040' || true
-}
-linear=$(dark_pixels)
-click $log_box
-for _ in $(seq 20); do [ "$(dark_pixels)" -gt "$linear" ] && break; sleep 0.5; done
-logarithmic=$(dark_pixels)
-[ "$logarithmic" -gt "$linear" ] || fail "Log left the bars at $logarithmic dark pixels ($linear before)"
-shoot log
-click $log_box
-for _ in $(seq 20); do [ "$(dark_pixels)" -eq "$linear" ] && break; sleep 0.5; done
-[ "$(dark_pixels)" -eq "$linear" ] || fail "the linear bars did not come back"
-echo "ok: $linear dark pixels, $logarithmic with Log"
+expect_log_bars $log_box
 
 echo "== the histogram of a region selected on the picture"
-histogram_shot "$work/whole-histogram.png"
-select_region 20 30 120 80
-wait_for_status "Histogram of 20,30 to 120,80 (101 x 51)"
-histogram_shot "$work/region-histogram.png"
-shoot region
-compare -metric AE "$work/whole-histogram.png" "$work/region-histogram.png" null: 2>/dev/null &&
-  fail "the region's histogram is the whole picture's"
-click_picture 5 5
-wait_for_status "Histogram of the whole picture"
-for _ in $(seq 20); do
-  histogram_shot "$work/again-histogram.png"
-  compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null && break
-  sleep 0.5
-done
-compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null ||
-  fail "a click did not bring the whole picture's histogram back"
-echo "ok: the region's histogram, then the whole picture's"
+expect_region_histogram
 
 echo "== Esc closes"
 close_demo_with xdotool windowfocus --sync "$window" key Escape
 
 echo "== a picture larger than the screen: fitted, 1:1 with key 1 and scrolled with the right button"
 convert "$picture" -scale 300% "BMP3:$work/large.bmp"
-wine "$workbench" "$(winepath -w "$work/large.bmp")" >"$work/stdout.txt" 2>/dev/null &
-demo_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-[ -n "$window" ] || fail "the workbench's window did not appear"
-sleep 1
-state=$(read_window)
-picture_window=$(image_window "$state" '!256x128')
+open_workbench "$work/large.bmp"
 view_size=${picture_window%%+*} view_width=${view_size%x*} view_height=${view_size#*x}
 echo "ok: the view is $view_size"
 wine "$tools_dir/ExpectedFrame.exe" "$work/large.bmp" result 128 3 "$work/large-128.pgm" >/dev/null
@@ -201,14 +172,7 @@ press 1
 convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+0+0" +repage "$work/large-actual.pgm"
 expect_picture "$work/large-actual.pgm" large-one-to-one
 picture_origin
-cx=$((picture_x + view_width / 2)) cy=$((picture_y + view_height / 2))
-xdotool mousemove $cx $cy mousedown 3
-for step in $(seq 1 10); do xdotool mousemove $((cx - 12 * step)) $((cy - 7 * step)); sleep 0.05; done
-xdotool mouseup 3
-convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+120+70" +repage "$work/large-scrolled.pgm"
-expect_picture "$work/large-scrolled.pgm" large-scrolled
-select_region 0 0 9 9
-wait_for_status "Histogram of 120,70 to 129,79 (10 x 10)"
+expect_right_drag_scroll $((picture_x + view_width / 2)) $((picture_y + view_height / 2)) "$view_width" "$view_height"
 press 0
 expect_picture "$work/large-fitted.pgm" large-fitted-again
 close_demo_with xdotool windowfocus --sync "$window" key Escape

@@ -172,39 +172,10 @@ for _ in $(seq 5); do press Left; done
 expect_picture "$work/sauvola-41.pgm" sauvola-41
 
 echo "== Log: the logarithmic bars are taller"
-dark_pixels() {
-  histogram_shot "$work/bars.png"
-  convert "$work/bars.png" -depth 8 txt:- | grep -c '#404040' || true
-}
-linear=$(dark_pixels)
-click "$log_box"
-for _ in $(seq 20); do [ "$(dark_pixels)" -gt "$linear" ] && break; sleep 0.5; done
-logarithmic=$(dark_pixels)
-[ "$logarithmic" -gt "$linear" ] || fail "Log left the bars at $logarithmic dark pixels ($linear before)"
-shoot log
-click "$log_box"
-for _ in $(seq 20); do [ "$(dark_pixels)" -eq "$linear" ] && break; sleep 0.5; done
-[ "$(dark_pixels)" -eq "$linear" ] || fail "the linear bars did not come back"
-echo "ok: $linear dark pixels, $logarithmic with Log"
+expect_log_bars "$log_box"
 
 echo "== the histogram of a region selected on the picture"
-histogram_shot "$work/whole-histogram.png"
-select_region 20 30 120 80
-wait_for_status "Histogram of 20,30 to 120,80 (101 x 51)"
-histogram_shot "$work/region-histogram.png"
-shoot region
-compare -metric AE "$work/whole-histogram.png" "$work/region-histogram.png" null: 2>/dev/null &&
-  fail "the region's histogram is the whole picture's"
-click_picture 5 5
-wait_for_status "Histogram of the whole picture"
-for _ in $(seq 20); do
-  histogram_shot "$work/again-histogram.png"
-  compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null && break
-  sleep 0.5
-done
-compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null ||
-  fail "a click did not bring the whole picture's histogram back"
-echo "ok: the region's histogram, then the whole picture's"
+expect_region_histogram
 
 echo "== Esc closes"
 close_demo_with xdotool windowactivate --sync "$window" key Escape
@@ -241,14 +212,8 @@ echo "ok: the region maps back to $x0,$y0 to $x1,$y1"
 press 1
 expect_picture "$work/large-actual.pgm" large-one-to-one
 echo "== at 1:1 a drag with the right button scrolls the picture"
-cx=$((client_x + view_width / 2)) cy=$((client_y + strip_height + view_height / 2))
-xdotool mousemove $cx $cy mousedown 3
-for step in $(seq 1 10); do xdotool mousemove $((cx - 12 * step)) $((cy - 7 * step)); sleep 0.05; done
-xdotool mouseup 3
-convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+120+70" +repage "$work/large-scrolled.pgm"
-expect_picture "$work/large-scrolled.pgm" large-scrolled
-select_region 0 0 9 9
-wait_for_status "Histogram of 120,70 to 129,79 (10 x 10)"
+expect_right_drag_scroll $((client_x + view_width / 2)) $((client_y + strip_height + view_height / 2)) \
+  "$view_width" "$view_height"
 press 0
 expect_picture "$work/large-fitted.pgm" large-fitted-again
 close_demo_with xdotool windowactivate --sync "$window" key Escape

@@ -93,6 +93,11 @@ TEST_F(WorkbenchExtension, TabMovesTheFocusAlongTheTabOrder) {
   ClickMiddle(*window, edit);
   PumpFor(100);
   int value = -1;
+  const auto imageGotTheKey = [&] {
+    for (const std::string &event : events.Seen())
+      if (event == "KeyDown image 97") return true;
+    return false;
+  };
 
   Type(Key::eTab);
   Type(Key::eSpace);
@@ -105,11 +110,7 @@ TEST_F(WorkbenchExtension, TabMovesTheFocusAlongTheTabOrder) {
   Type(Key::eTab);
   events.Take();
   Type(Key::eA);
-  ASSERT_TRUE(PumpUntil([&] {
-    for (const std::string &event : events.Seen())
-      if (event == "KeyDown image 97") return true;
-    return false;
-  })) << "the image window got no key";
+  ASSERT_TRUE(PumpUntil(imageGotTheKey)) << "the image window got no key";
   Type(Key::eTab);  // around the end, to the edit
   Type(Key::eA);
   ASSERT_TRUE(PumpUntil([&] { return EditText() == "a"; })) << "the edit reads '" << EditText() << "'";
@@ -119,11 +120,7 @@ TEST_F(WorkbenchExtension, TabMovesTheFocusAlongTheTabOrder) {
   contract::ReleaseKey(Key::eShift);
   events.Take();
   Type(Key::eA);
-  ASSERT_TRUE(PumpUntil([&] {
-    for (const std::string &event : events.Seen())
-      if (event == "KeyDown image 97") return true;
-    return false;
-  })) << "Shift+Tab did not reach the image window";
+  ASSERT_TRUE(PumpUntil(imageGotTheKey)) << "Shift+Tab did not reach the image window";
   EXPECT_EQ(EditText(), "a");
   for (const KeyPress &press : taker.presses) EXPECT_NE(press.key, '\t');
 }
