@@ -69,7 +69,10 @@ void CWorkbench::TakePicture() {
   ImageProcessor::ConvertImage(*picture, *grey, true);
   CountGreyValues(grey->pixels, static_cast<size_t>(grey->width) * grey->height, histogram);
   Reshape(result, picture->width, picture->height, eGray8);
+  // A live source's frames may change size: the region and the scroll
+  // position must stay inside.
   if (selectedRegion.maxX >= picture->width || selectedRegion.maxY >= picture->height) regionSelected = false;
+  ClampPan();
   processingDue = displayDue = true;
 }
 

@@ -435,6 +435,19 @@ TEST_F(WorkbenchTest, ARightButtonDragScrollsThePictureAtOneToOne) {
   expectColumnsFrom(300);  // the picture's right edge at the view's
   drag(0, 99);
   expectColumnsFrom(201);
+
+  // A smaller frame of a live source keeps the view inside it.
+  CRasterImage frame(150, 50, eGray8);
+  for (int i = 0; i < 150 * 50; ++i) frame.pixels[i] = static_cast<unsigned char>(i % 251);
+  workbench.ShowFrame(frame, "camera");
+  workbench.Update();
+  const std::vector<unsigned char> frameResult = ExpectedResult(frame, 128, 3, false);
+  const ShownImage &shown = LastShown(ePictureWindow);
+  ASSERT_EQ(shown.width, 100);
+  for (int y = 0; y < 50; ++y)
+    ASSERT_EQ(std::vector<unsigned char>(shown.pixels.begin() + y * 100, shown.pixels.begin() + y * 100 + 100),
+              std::vector<unsigned char>(frameResult.begin() + y * 150 + 50, frameResult.begin() + y * 150 + 150))
+        << "row " << y;
 }
 
 TEST_F(WorkbenchTest, OverlayPaintsTheInkRedOnTheOriginal) {
