@@ -1,0 +1,118 @@
+// A reader that hands out the rows of another as its orientation tag says
+// the picture is shown.
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "kivo/codecs/Orientation.h"
+
+namespace {
+
+// The stored pixel shown at (x, y) of the upright picture, for a stored
+// picture of width x height.
+struct StoredPixel {
+  int x;
+  int y;
+};
+StoredPixel StoredOf(int orientation, int x, int y, int width, int height) {
+  switch (orientation) {
+    case 2:  // mirrored
+      return {width - 1 - x, y};
+    case 3:  // turned half round
+      return {width - 1 - x, height - 1 - y};
+    case 4:  // flipped top to bottom
+      return {x, height - 1 - y};
+    case 5:  // transposed: stored rows are the columns, top to bottom
+      return {y, x};
+    case 6:  // to be turned a quarter clockwise
+      return {y, height - 1 - x};
+    case 7:  // transposed across the other diagonal
+      return {width - 1 - y, height - 1 - x};
+    case 8:  // to be turned a quarter anticlockwise
+      return {width - 1 - y, x};
+    default:
+      return {x, y};
+  }
+}
+
+class CUprightSource : public CRowSource {
+ public:
+  CUprightSource(std::unique_ptr<CRowSource> stored, int orientation, bool upright)
+      : stored(std::move(stored)), orientation(upright ? orientation : 1) {
+    layout = this->stored->Layout();
+    layout.orientation = orientation;
+    if (this->orientation >= 5) std::swap(layout.width, layout.height);
+    pixelBytes = BytesPerPixelOf(layout.type);
+  }
+
+  bool ReadRow(unsigned char *row) override {
+    if (!failure.empty()) return false;
+    if (orientation <= 2) {
+      if (!stored->ReadRow(row)) return Failed(stored->Failure());
+      if (orientation == 2) Mirror(row);
+      return true;
+    }
+    if (next >= layout.height) return Failed("no row after the last");
+    if (picture == nullptr && !ReadStored()) return false;
+    const RowLayout &in = stored->Layout();
+    for (int x = 0; x < layout.width; ++x) {
+      const StoredPixel from = StoredOf(orientation, x, next, in.width, in.height);
+      const unsigned char *pixel =
+          picture.get() + (static_cast<std::size_t>(from.y) * in.width + from.x) * pixelBytes;
+      std::copy_n(pixel, pixelBytes, row + static_cast<std::size_t>(x) * pixelBytes);
+    }
+    ++next;
+    return true;
+  }
+
+ private:
+  bool Failed(const std::string &reason) {
+    failure = reason;
+    return false;
+  }
+
+  void Mirror(unsigned char *row) const {
+    for (int left = 0, right = layout.width - 1; left < right; ++left, --right) {
+      std::swap_ranges(row + static_cast<std::size_t>(left) * pixelBytes,
+                       row + static_cast<std::size_t>(left + 1) * pixelBytes,
+                       row + static_cast<std::size_t>(right) * pixelBytes);
+    }
+  }
+
+  bool ReadStored() {
+    const RowLayout &in = stored->Layout();
+    const std::size_t rowBytes = static_cast<std::size_t>(in.width) * pixelBytes;
+    picture.reset(new (std::nothrow) unsigned char[rowBytes * static_cast<std::size_t>(in.height)]);
+    if (picture == nullptr) {
+      return Failed("out of memory for a " + std::to_string(in.width) + "x" + std::to_string(in.height) + " image");
+    }
+    for (int y = 0; y < in.height; ++y) {
+      if (!stored->ReadRow(picture.get() + rowBytes * static_cast<std::size_t>(y))) return Failed(stored->Failure());
+    }
+    return true;
+  }
+
+  std::unique_ptr<CRowSource> stored;
+  int orientation;
+  int pixelBytes = 1;
+  int next = 0;
+  std::unique_ptr<unsigned char[]> picture;
+};
+
+}  // namespace
+
+std::unique_ptr<CRowSource> OrientRows(std::unique_ptr<CRowSource> source, int orientation, bool upright,
+                                       const ReadOptions &options, std::string &failure) {
+  if (orientation <= 1 || orientation > 8) return source;
+  const RowLayout &in = source->Layout();
+  const std::int64_t bytes = std::int64_t{in.width} * in.height * BytesPerPixelOf(in.type);
+  if (upright && orientation >= 3 && options.memoryBudget > 0 && bytes > options.memoryBudget) {
+    failure = "turning the " + std::to_string(in.width) + "x" + std::to_string(in.height) +
+              " picture upright (orientation " + std::to_string(orientation) + ") needs it whole, " +
+              std::to_string(bytes >> 20) + " MB, more than the memory budget of " +
+              std::to_string(options.memoryBudget >> 20) + " MB (read as stored, it streams)";
+    return nullptr;
+  }
+  return std::make_unique<CUprightSource>(std::move(source), orientation, upright);
+}
