@@ -7,7 +7,8 @@ FileResult CFileBinarizer::ProcessPages(const std::string &input, const std::vec
   if (options.existing == ExistingOutput::eRefuse) {
     for (const std::string &output : outputs) {
       if (OutputExists(output)) {
-        return Fail(input, "output " + output + " exists (--force replaces it, --skip-existing leaves it), no page written");
+        return Fail(input,
+                    "output " + output + " exists (--force replaces it, --skip-existing leaves it), no page written");
       }
     }
   }

@@ -15,7 +15,9 @@ constexpr int kMaxSegments = 1024;
 // A few stray bytes before a marker are tolerated, as by libjpeg.
 constexpr int kMaxStrayBytes = 64;
 
-int Checked(std::uint32_t orientation) { return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1; }
+int Checked(std::uint32_t orientation) {
+  return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
+}
 
 // The orientation in IFD0 of an Exif block: "Exif\0\0" and a TIFF structure.
 int ExifOrientation(const std::vector<unsigned char> &block) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kivo/codecs/Orientation.h"
+#include "kivo/codecs/Readers.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ class CUprightSource : public CRowSource {
     const RowLayout &in = stored->Layout();
     for (int x = 0; x < layout.width; ++x) {
       const StoredPixel from = StoredOf(orientation, x, next, in.width, in.height);
-      const unsigned char *pixel =
-          picture.get() + (static_cast<std::size_t>(from.y) * in.width + from.x) * pixelBytes;
+      const unsigned char *pixel = picture.get() + (static_cast<std::size_t>(from.y) * in.width + from.x) * pixelBytes;
       std::copy_n(pixel, pixelBytes, row + static_cast<std::size_t>(x) * pixelBytes);
     }
     ++next;
@@ -109,9 +109,8 @@ std::unique_ptr<CRowSource> OrientRows(std::unique_ptr<CRowSource> source, int o
   const std::int64_t bytes = std::int64_t{in.width} * in.height * BytesPerPixelOf(in.type);
   if (upright && orientation >= 3 && options.memoryBudget > 0 && bytes > options.memoryBudget) {
     failure = "turning the " + std::to_string(in.width) + "x" + std::to_string(in.height) +
-              " picture upright (orientation " + std::to_string(orientation) + ") needs it whole, " +
-              std::to_string(bytes >> 20) + " MB, more than the memory budget of " +
-              std::to_string(options.memoryBudget >> 20) + " MB (read as stored, it streams)";
+              " picture upright (orientation " + std::to_string(orientation) + ") needs it whole, " + Megabytes(bytes) +
+              ", more than the memory budget of " + Megabytes(options.memoryBudget) + " (read as stored, it streams)";
     return nullptr;
   }
   return std::make_unique<CUprightSource>(std::move(source), orientation, upright);
