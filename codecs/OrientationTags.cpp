@@ -56,7 +56,7 @@ int JpegOrientation(CByteSource &bytes) {
     if (!bytes.ReadExactly(length, 2)) return 1;
     const std::size_t size = static_cast<std::size_t>(length[0] << 8 | length[1]);
     if (size < 2 || static_cast<std::int64_t>(size - 2) > bytes.Remaining()) return 1;
-    if (marker == 0xE1) {
+    if (marker == 0xE1 && size > 2) {
       std::vector<unsigned char> block(size - 2);
       if (!bytes.ReadExactly(block.data(), block.size())) return 1;
       // Other APP1 blocks (XMP) are passed over.

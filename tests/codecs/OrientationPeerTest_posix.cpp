@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/codecs/CodecTestSupport.h"
+#include "tests/codecs/OrientationCases.h"
 #include "tests/codecs/OrientedFiles.h"
 #include "tests/image/ShellCommand.h"
 #include "tests/support/CaseNames.h"
@@ -26,8 +27,7 @@ TEST_P(OrientedAsImageMagick, ShowsTheSamePicture) {
   ASSERT_TRUE(ok);
   EXPECT_EQ(size, std::to_string(image.width) + "x" + std::to_string(image.height));
   const bool grey = image.type == eGray8;
-  const std::string peer =
-      RunShell("convert '" + path + "' -auto-orient -depth 8 " + (grey ? "gray:-" : "rgb:-"), ok);
+  const std::string peer = RunShell("convert '" + path + "' -auto-orient -depth 8 " + (grey ? "gray:-" : "rgb:-"), ok);
   ASSERT_TRUE(ok);
   const Bytes mine = PixelBytes(image);
   ASSERT_EQ(mine.size(), peer.size());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/codecs/CodecTestSupport.h"
+#include "tests/codecs/OrientationCases.h"
 #include "tests/codecs/OrientedFiles.h"
 #include "tests/support/CaseNames.h"
 
@@ -27,9 +28,7 @@ struct Grid {
 };
 void PrintTo(const Grid &grid, std::ostream *out) { *out << grid.width << "x" << grid.height << "x" << grid.channels; }
 
-Grid GridOf(const CRasterImage &image) {
-  return {image.width, image.height, image.bytesPerPixel, PixelBytes(image)};
-}
+Grid GridOf(const CRasterImage &image) { return {image.width, image.height, image.bytesPerPixel, PixelBytes(image)}; }
 
 enum class Step { eMirror, eFlip, eTranspose };
 
@@ -117,6 +116,7 @@ Bytes Patched(Bytes bytes, std::size_t at, std::initializer_list<unsigned char> 
 const Bytes kGood = ExifTiffStructure(6, false);
 
 const DamagedExifCase kDamagedExif[] = {
+    {"empty block", {}},
     {"only the signature", {'E', 'x', 'i', 'f', 0, 0}},
     {"header cut short", Exif({'I', 'I', 42, 0, 8})},
     {"no byte order", Exif(Patched(kGood, 0, {'I', 'M'}))},
@@ -201,7 +201,8 @@ TEST_F(OrientationTags, ExifBlockAfterAnotherApp1BlockIsFound) {
 TEST_F(OrientationTags, EachTiffPageHasItsOwnOrientation) {
   const auto grey = MakePicture(Picture::eGrey, 9, 4, 1);
   const auto colour = MakePicture(Picture::eColour, 5, 11, 2);
-  const std::string path = WriteFile("pages.tif", UncompressedTiff({{grey.get(), 1}, {colour.get(), 6}, {grey.get(), 3}}));
+  const std::string path =
+      WriteFile("pages.tif", UncompressedTiff({{grey.get(), 1}, {colour.get(), 6}, {grey.get(), 3}}));
   ImageProbe probe;
   ASSERT_EQ(ProbeImage(path, probe, 1), "");
   EXPECT_EQ(probe.format, CodecFormat::eTiff);

@@ -4,8 +4,6 @@
 // TIFF files of one or more pages.
 
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "kivo/image/RasterImage.h"
@@ -20,31 +18,10 @@ Bytes WithApp1(const Bytes &jpeg, const Bytes &block);
 Bytes WithExifOrientation(const Bytes &jpeg, int orientation, bool bigEndian);
 
 struct TiffPage {
-  const CRasterImage *image;  // eGray8 or eRGB24Interleaved
-  int orientation = 1;        // 0: no Orientation field
+  const CRasterImage *image;    // eGray8 or eRGB24Interleaved
+  int orientation = 1;          // 0: no Orientation field
   bool separatePlanes = false;  // colour as three planes, one strip each
 };
 // An uncompressed TIFF file of those pages, little-endian, every directory
 // after its pixels.
 Bytes UncompressedTiff(const std::vector<TiffPage> &pages);
-
-// The files of the orientation tables: each orientation in an Exif block of
-// either byte order and in TIFF pages of grey, colour and colour planes.
-enum class Container { eJpegLittleEndian, eJpegBigEndian, eTiffGrey, eTiffColour, eTiffColourPlanes };
-struct OrientationCase {
-  std::string name;
-  Container container;
-  int orientation;
-};
-void PrintTo(const OrientationCase &c, std::ostream *out);
-// Every container with every orientation 1..8.
-std::vector<OrientationCase> AllOrientations();
-// The picture a case's file stores (a JPEG fixture's decoded pixels, or a
-// drawn picture in the TIFF file).
-std::unique_ptr<CRasterImage> StoredPicture(const OrientationCase &c);
-// The case's file: its bytes and a name with the format's ending.
-struct OrientedFile {
-  Bytes bytes;
-  std::string name;
-};
-OrientedFile MakeOrientedFile(const OrientationCase &c);
