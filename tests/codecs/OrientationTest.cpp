@@ -70,6 +70,9 @@ class OrientedFiles : public ImageFileTest, public ::testing::WithParamInterface
 
 TEST_P(OrientedFiles, ReadUprightByDefaultAndAsStoredWithout) {
   const OrientationCase &c = GetParam();
+  if (c.container == Container::eTiffColourPlanes && DecodedByWic()) {
+    GTEST_SKIP() << "Wine's imaging component refuses TIFF colour planes (libtiff's converted path is tested here)";
+  }
   const std::unique_ptr<CRasterImage> picture = StoredPicture(c);
   ASSERT_NE(picture, nullptr);
   const Grid stored = GridOf(*picture);
