@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "kivo/codecs/ImageCodecs.h"
-#include "kivo/codecs/Orientation.h"
-#include "kivo/codecs/Readers.h"
-#include "kivo/codecs/TiffDirectories.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Orientation.h"
+#include "kivo/codecs/detail/Readers.h"
+#include "kivo/codecs/detail/TiffDirectories.h"
+#include "kivo/codecs/detail/Writers.h"
+
+using namespace kivo::detail;
 
 namespace {
 

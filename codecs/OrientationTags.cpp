@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "kivo/codecs/Orientation.h"
-#include "kivo/codecs/TiffDirectories.h"
+#include "kivo/codecs/detail/Orientation.h"
+#include "kivo/codecs/detail/TiffDirectories.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -72,3 +74,5 @@ int TiffOrientation(CByteSource &bytes, int page) {
   CTiffDirectories directories(bytes);
   return Checked(directories.Field(page, kOrientationTag, 1));
 }
+
+}  // namespace kivo::detail

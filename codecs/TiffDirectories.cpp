@@ -1,6 +1,8 @@
-#include "kivo/codecs/TiffDirectories.h"
+#include "kivo/codecs/detail/TiffDirectories.h"
 
 #include <unordered_set>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -99,3 +101,5 @@ std::uint32_t CTiffDirectories::Field(int index, std::uint16_t tag, std::uint32_
   }
   return fallback;
 }
+
+}  // namespace kivo::detail

@@ -5,8 +5,10 @@
 #include <new>
 #include <utility>
 
-#include "kivo/codecs/Orientation.h"
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Orientation.h"
+#include "kivo/codecs/detail/Readers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -115,3 +117,5 @@ std::unique_ptr<CRowSource> OrientRows(std::unique_ptr<CRowSource> source, int o
   }
   return std::make_unique<CUprightSource>(std::move(source), orientation, upright);
 }
+
+}  // namespace kivo::detail

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kivo/codecs/Orientation.h"
-#include "kivo/codecs/TiffDirectories.h"
+#include "kivo/codecs/detail/Orientation.h"
+#include "kivo/codecs/detail/TiffDirectories.h"
+
+using namespace kivo::detail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
   const std::unique_ptr<CByteSource> source = CByteSource::OverMemory(bytes, size);
