@@ -31,11 +31,7 @@ TEST_P(OrientedAsImageMagick, ShowsTheSamePicture) {
   ASSERT_TRUE(ok);
   const Bytes mine = PixelBytes(image);
   ASSERT_EQ(mine.size(), peer.size());
-  int largest = 0;
-  for (std::size_t i = 0; i < mine.size(); ++i) {
-    largest = std::max(largest, std::abs(mine[i] - static_cast<unsigned char>(peer[i])));
-  }
-  EXPECT_LE(largest, file.name == "oriented.jpg" ? 2 : 0);
+  EXPECT_LE(LargestDifference(mine, peer), file.name == "oriented.jpg" ? 2 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OrientedAsImageMagick, ::testing::ValuesIn(AllOrientations()), kivotest::CaseName());
