@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "kivo/codecs/detail/Orientation.h"
 #include "kivo/codecs/detail/Readers.h"
@@ -58,11 +59,12 @@ class CUprightSource : public CRowSource {
     }
     if (next >= layout.height) return Failed("no row after the last");
     if (picture == nullptr && !ReadStored()) return false;
-    const RowLayout &in = stored->Layout();
-    for (int x = 0; x < layout.width; ++x) {
-      const StoredPixel from = StoredOf(orientation, x, next, in.width, in.height);
-      const unsigned char *pixel = picture.get() + (static_cast<std::size_t>(from.y) * in.width + from.x) * pixelBytes;
-      std::copy_n(pixel, pixelBytes, row + static_cast<std::size_t>(x) * pixelBytes);
+    const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * pixelBytes;
+    if (orientation < 5) {
+      Gather(next, 0, layout.width, row);
+    } else {
+      if (next % kBand == 0) GatherBand();
+      std::copy_n(band.data() + static_cast<std::size_t>(next % kBand) * rowBytes, rowBytes, row);
     }
     ++next;
     return true;
@@ -79,6 +81,36 @@ class CUprightSource : public CRowSource {
       std::swap_ranges(row + static_cast<std::size_t>(left) * pixelBytes,
                        row + static_cast<std::size_t>(left + 1) * pixelBytes,
                        row + static_cast<std::size_t>(right) * pixelBytes);
+    }
+  }
+
+  // Pixels left..right-1 of upright row y into row (indexed from 0). Along
+  // a row the stored pixel moves by a fixed step.
+  void Gather(int y, int left, int right, unsigned char *row) const {
+    const RowLayout &in = stored->Layout();
+    const StoredPixel first = StoredOf(orientation, left, y, in.width, in.height);
+    const StoredPixel second = StoredOf(orientation, left + 1, y, in.width, in.height);
+    const std::ptrdiff_t step =
+        (static_cast<std::ptrdiff_t>(second.y - first.y) * in.width + (second.x - first.x)) * pixelBytes;
+    std::ptrdiff_t at = (static_cast<std::ptrdiff_t>(first.y) * in.width + first.x) * pixelBytes;
+    const unsigned char *pixels = picture.get();
+    unsigned char *out = row + static_cast<std::size_t>(left) * pixelBytes;
+    if (pixelBytes == 1) {
+      for (int x = left; x < right; ++x, at += step) *out++ = pixels[at];
+      return;
+    }
+    for (int x = left; x < right; ++x, at += step, out += 3) std::copy_n(pixels + at, 3, out);
+  }
+
+  // A transposed row is a column of the stored picture, one stored row per
+  // pixel; gathered in tiles, a band of rows reads each stored row in runs.
+  void GatherBand() {
+    const std::size_t rowBytes = static_cast<std::size_t>(layout.width) * pixelBytes;
+    const int rows = std::min(kBand, layout.height - next);
+    band.resize(rowBytes * kBand);
+    for (int left = 0; left < layout.width; left += kBand) {
+      const int right = std::min(left + kBand, layout.width);
+      for (int y = 0; y < rows; ++y) Gather(next + y, left, right, band.data() + rowBytes * y);
     }
   }
 
@@ -100,6 +132,8 @@ class CUprightSource : public CRowSource {
   int pixelBytes = 1;
   int next = 0;
   std::unique_ptr<unsigned char[]> picture;
+  static constexpr int kBand = 64;
+  std::vector<unsigned char> band;  // kBand transposed rows
 };
 
 }  // namespace

@@ -222,6 +222,21 @@ TEST_F(OrientationTags, EachTiffPageHasItsOwnOrientation) {
   }
 }
 
+// Pictures larger than a band of transposed rows, with widths and heights
+// that are no multiple of it.
+TEST_F(OrientationTags, LargerPicturesTurnInBands) {
+  const auto grey = MakePicture(Picture::eGrey, 150, 131, 4);
+  const auto colour = MakePicture(Picture::eColour, 97, 203, 5);
+  for (const CRasterImage *stored : {grey.get(), colour.get()}) {
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+      const std::string path = WriteFile("large.tif", UncompressedTiff({{stored, orientation}}));
+      CRasterImage image;
+      ASSERT_EQ(ReadImage(path, image), "");
+      EXPECT_EQ(GridOf(image), Shown(GridOf(*stored), orientation)) << stored->width << " " << orientation;
+    }
+  }
+}
+
 // A directory chain that points back to its start is counted once round.
 TEST_F(OrientationTags, DirectoryLoopEndsTheCount) {
   const auto grey = MakePicture(Picture::eGrey, 4, 3, 1);
