@@ -38,11 +38,12 @@ CWorkbench::CWorkbench()
 
 CWorkbench::~CWorkbench() {}
 
-bool CWorkbench::Open(const std::string &path) {
+bool CWorkbench::Open(const std::string &path, std::string *failure) {
   auto loaded = std::make_unique<CRasterImage>();
-  std::string failure;
-  if (!LoadPicture(path, *loaded, failure)) {
-    SetStatus("Could not open " + FileNameOf(path) + ": " + failure);
+  std::string reason;
+  if (!LoadPicture(path, *loaded, reason)) {
+    SetStatus("Could not open " + FileNameOf(path) + ": " + reason);
+    if (failure != nullptr) *failure = reason;
     return false;
   }
   picture = std::move(loaded);

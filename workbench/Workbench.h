@@ -28,8 +28,9 @@ class CWorkbench : public CMainWindowEventInterface, public CWorkbenchEventInter
 
   // Opens the picture at path; without a window yet it becomes the first
   // picture, whose size the layout may take. False and a status line when
-  // it cannot be read; the picture shown before stays.
-  bool Open(const std::string &path);
+  // it cannot be read (the reason also in failure, when given); the picture
+  // shown before stays.
+  bool Open(const std::string &path, std::string *failure = nullptr);
   const CRasterImage *Picture() const { return picture.get(); }
   // Takes frame (grey or interleaved colour) of a live source as the
   // picture, to be processed by the next Update; the status line names the

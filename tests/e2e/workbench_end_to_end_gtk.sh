@@ -99,7 +99,7 @@ errors=$(timeout 60 "$workbench" "$work/missing.pgm" 2>&1 >/dev/null)
 status=$?
 set -e
 [ "$status" -eq 1 ] || fail "exit status $status for a missing file"
-[ "$errors" = "error: cannot open $work/missing.pgm" ] || fail "unexpected standard error: '$errors'"
+[ "$errors" = "error: cannot open $work/missing.pgm: No such file or directory" ] || fail "unexpected standard error: '$errors'"
 echo "ok: missing file"
 
 echo "== the picture named on the command line"
