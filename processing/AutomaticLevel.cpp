@@ -4,8 +4,6 @@
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/OtsuLevel.h"
 
-namespace {
-
 int LevelOfHistogram(const GreyHistogram &histogram, GlobalLevelMethod method) {
   switch (method) {
     case GlobalLevelMethod::eOtsu:
@@ -25,8 +23,6 @@ int LevelOfHistogram(const GreyHistogram &histogram, GlobalLevelMethod method) {
   }
   return -1;
 }
-
-}  // namespace
 
 int ImageProcessor::AutomaticLevel(const CRasterImage &grey, GlobalLevelMethod method) {
   if (!UsableGreyInput(grey, "ImageProcessor::AutomaticLevel")) return -1;
