@@ -7,15 +7,15 @@
 #include "kivo/cli/BinarizeOptions.h"
 #include "kivo/codecs/RowStreams.h"
 
-// Whether the settings are the streamed pipeline's: a fixed level or
-// Otsu's, and the opening (the closing and the despeckling need the whole
-// image; the other methods and the inversion are not streamed yet).
+// Whether the settings are the streamed pipeline's: every step but the
+// despeckling, whose ink components are known only on the whole image.
 bool CanStream(const BinarizeSettings &settings);
 
-// Reads input with options.reading under the memory budget, binarizes and
-// writes output with writing (its resolution taken from the input). Otsu's
-// level reads the file once, keeping the grey image, when that fits in the
-// budget, and twice otherwise. Empty on success, with threshold set; else
+// Reads input with options.reading under the file's memory, binarizes and
+// writes output with writing (its resolution taken from the input). An
+// automatic level reads the file once, keeping the grey image, when that
+// fits in the file's memory, and twice otherwise; Wolf-Jolion's rule reads
+// it twice. Empty on success, with threshold set; else
 // the reason.
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
                              WriteOptions writing, int &threshold);

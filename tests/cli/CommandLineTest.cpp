@@ -202,7 +202,7 @@ const CommandCase kCases[] = {
      "",
      true},
     {"EmptyFileAndPixelLimit",
-     {"--jobs", "1", "--max-pixels", "1000", "--close", "3", "--output-dir", "OUT", "IN/empty.png", "IN/scene.bmp"},
+     {"--jobs", "1", "--max-pixels", "1000", "--despeckle", "2", "--output-dir", "OUT", "IN/empty.png", "IN/scene.bmp"},
      1,
      "empty.png: empty file\n(.|\n)*scene.bmp: image too large \\(640x480 is more than 1000 pixels\\)(.|\n)*"
      "0 done, 0 skipped, 2 failed",
@@ -387,6 +387,11 @@ const CommandCase kCases[] = {
      "--close: expected a whole number from 0 to 99, not '100'",
      {}},
     {"DespeckleNegative", {"--despeckle=-2", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--despeckle: .*'-2'", {}},
+    {"MemoryBudgetReplaced",
+     {"--memory-budget", "256", "--output-dir", "OUT", "IN/scene.bmp"},
+     2,
+     "--memory-budget was replaced by --memory \\(a byte count such as 512M\\)",
+     {}},
     {"UnknownFormat", {"--format", "gif", "--output-dir", "OUT", "IN/scene.bmp"}, 2, "--format: .*gif", {}},
     {"NoJobs",
      {"--jobs", "0", "--output-dir", "OUT", "IN/scene.bmp"},
@@ -525,11 +530,11 @@ TEST(CommandLineInfo, HelpAndVersionOnStandardOutput) {
   const CommandResult help = RunCommand(kCommandWithPlugin, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: kivo-binarize [OPTIONS] [INPUT...]"), std::string::npos) << help.out;
-  for (const char *option : {"--output-dir", "--suffix",        "--format",        "--threshold",    "--open",
-                             "--close",      "--despeckle",     "--weighted-grey", "--list",         "--jobs",
-                             "--shard",      "--skip-existing", "--force",         "--quiet",        "--verbose",
-                             "--page",       "--strict",        "--max-pixels",    "png1",           "pbm",
-                             "tiff",         "--memory",        "--invert",        "--memory-budget"}) {
+  for (const char *option : {"--output-dir", "--suffix",        "--format",        "--threshold", "--open",
+                             "--close",      "--despeckle",     "--weighted-grey", "--list",      "--jobs",
+                             "--shard",      "--skip-existing", "--force",         "--quiet",     "--verbose",
+                             "--page",       "--strict",        "--max-pixels",    "png1",        "pbm",
+                             "tiff",         "--memory",        "--invert"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.out.find("info:"), std::string::npos) << help.out;
