@@ -1,11 +1,14 @@
 #include "kivo/cli/StreamedFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "kivo/cli/FileMemory.h"
+#include "kivo/cli/ImageHeader.h"
 #include "kivo/cli/ReadAhead.h"
 #include "kivo/processing/BinarizeStream.h"
 
@@ -49,7 +52,9 @@ std::unique_ptr<CRowSource> OpenInput(const std::string &input, const ReadOption
 
 }  // namespace
 
-bool CanStream(const BinarizeSettings &settings) { return settings.despeckleArea < 2; }
+bool CanStream(const BinarizeSettings &settings, std::int64_t height) {
+  return settings.despeckleArea < 2 || height <= 0 || settings.despeckleArea < height;
+}
 
 namespace {
 
@@ -89,8 +94,13 @@ std::string ChooseLevel(const std::string &input, const BinarizeOptions &options
 
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
                              WriteOptions writing, int &threshold) {
+  // The reader and a kept grey image may hold what the rows leave of the
+  // file's memory (all of it when the header says no size: a TIFF).
   ReadOptions reading = options.reading;
-  reading.memoryBudget = static_cast<std::int64_t>(options.fileMemory);
+  ImageSize size;
+  const std::uint64_t picture =
+      ReadImageSize(input, size) ? PictureMemory(size.width, size.height, options) : options.fileMemory;
+  reading.memoryBudget = static_cast<std::int64_t>(std::max<std::uint64_t>(picture, 1));
   std::string failure;
   std::unique_ptr<CRowSource> source = OpenInput(input, reading, options.jobs, failure);
   if (source == nullptr) return failure;
@@ -102,6 +112,12 @@ std::string BinarizeStreamed(const std::string &input, const std::string &output
   settings.closeSize = options.settings.closeSize;
   settings.invert = options.settings.invert;
   settings.local = options.settings.local;
+  settings.despeckleArea = options.settings.despeckleArea;
+  const std::uint64_t specks = ImageProcessor::DespeckleMemory(stream.width, stream.height, settings.despeckleArea);
+  if (specks > options.fileMemory)
+    return "the despeckling holds " + std::to_string(std::min(settings.despeckleArea, stream.height)) +
+           " rows of the picture (" + std::to_string(specks >> 20) + " MiB), more than the file's " +
+           std::to_string(options.fileMemory >> 20) + " MiB of the memory budget (--memory sets it)";
   std::unique_ptr<CRasterImage> grey;
   if (options.settings.otsu || options.settings.automatic) {
     failure = ChooseLevel(input, options, reading, source, stream, grey, settings.pipeline.level);

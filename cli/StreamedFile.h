@@ -2,14 +2,16 @@
 // One input binarized from its reader to its writer through the streamed
 // one-pass pipeline: a few rows of the width in memory, whatever the height.
 
+#include <cstdint>
 #include <string>
 
 #include "kivo/cli/BinarizeOptions.h"
 #include "kivo/codecs/RowStreams.h"
 
-// Whether the settings are the streamed pipeline's: every step but the
-// despeckling, whose ink components are known only on the whole image.
-bool CanStream(const BinarizeSettings &settings);
+// Whether a picture of height rows (0: not known) streams: always, but
+// when the despeckling's area reaches the height, the rows it would hold are
+// the whole image, which the whole-image path holds in less.
+bool CanStream(const BinarizeSettings &settings, std::int64_t height);
 
 // Reads input with options.reading under the file's memory, binarizes and
 // writes output with writing (its resolution taken from the input). An

@@ -15,6 +15,7 @@
 #include "kivo/processing/LocalRows.h"
 #include "kivo/processing/OtsuLevel.h"
 #include "kivo/processing/RowStages.h"
+#include "kivo/processing/SpeckleRows.h"
 #include "kivo/processing/StreamRows.h"
 
 namespace {
@@ -59,14 +60,18 @@ class CResultRows {
  public:
   CResultRows(const BinarizeRowStream &stream, const BinarizeStreamSettings &settings)
       : stream(stream), invert(settings.invert), inverted(static_cast<std::size_t>(stream.width)) {
+    if (settings.despeckleArea >= 2)
+      specks = std::make_unique<CSpeckleRows>(stream.width, stream.height, settings.despeckleArea,
+                                              [this](const std::uint8_t *row) { return Write(row); });
     if (settings.closeSize >= 2)
       closing = std::make_unique<CClosingRows>(stream.width, stream.height, settings.closeSize,
-                                               [this](const std::uint8_t *row) { return Write(row); });
+                                               [this](const std::uint8_t *row) { return Despeckled(row); });
   }
-  bool Take(const std::uint8_t *row) { return closing != nullptr ? closing->Take(row) : Write(row); }
-  bool Finish() { return closing == nullptr || closing->Finish(); }
+  bool Take(const std::uint8_t *row) { return closing != nullptr ? closing->Take(row) : Despeckled(row); }
+  bool Finish() { return (closing == nullptr || closing->Finish()) && (specks == nullptr || specks->Finish()); }
 
  private:
+  bool Despeckled(const std::uint8_t *row) { return specks != nullptr ? specks->Take(row) : Write(row); }
   bool Write(const std::uint8_t *row) {
     if (!invert) return stream.writeRow(row);
     for (std::size_t x = 0; x < inverted.size(); ++x) inverted[x] = static_cast<std::uint8_t>(~row[x]);
@@ -77,6 +82,7 @@ class CResultRows {
   const bool invert;
   std::vector<std::uint8_t> inverted;
   std::unique_ptr<CClosingRows> closing;
+  std::unique_ptr<CSpeckleRows> specks;
 };
 
 class CStreamEnds {
@@ -134,6 +140,10 @@ bool ImageProcessor::RunBinarizeStream(const BinarizeRowStream &stream, const Bi
   BinarizeStreamSettings all;
   all.pipeline = settings;
   return RunBinarizeStream(stream, all);
+}
+
+std::uint64_t ImageProcessor::DespeckleMemory(int width, int height, int minimumArea) {
+  return minimumArea >= 2 ? CSpeckleRows::MemoryFor(width, height, minimumArea) : 0;
 }
 
 int ImageProcessor::StreamAutomaticLevel(const BinarizeRowStream &stream, bool approximateGray,

@@ -24,13 +24,17 @@ struct BinarizeStreamSettings {
   std::optional<LocalThresholdParameters> local;
   /// Close's mask after the opening; below 2, no closing.
   int closeSize = 0;
+  /// Despeckle's minimum area after the closing; below 2, none. Holds
+  /// min(area, height) rows with a 4-byte label a pixel, and writes each
+  /// row area - 1 rows after it came (DespeckleMemory).
+  int despeckleArea = 0;
   /// Black and white exchanged in the result rows.
   bool invert = false;
 };
 
 /// The pipeline of settings from rows to rows on the calling thread: the
-/// rows RunBinarizePipeline (or ConvertImage and LocalThreshold), Close and
-/// the inversion give, every input row read once (Wolf-Jolion's twice) and
+/// rows RunBinarizePipeline (or ConvertImage and LocalThreshold), Close,
+/// Despeckle and the inversion give, every input row read once (Wolf-Jolion's twice) and
 /// every result row written once, in order. It holds a few rings of rows:
 /// 2r + 1 rows each for the opening and the closing, window + 1 grey rows
 /// for a local threshold (and Bernsen's queues, Gaussian-C's filtered rows
@@ -38,6 +42,10 @@ struct BinarizeStreamSettings {
 /// operations' line printed, for a stream RunBinarizeStream refuses, local
 /// parameters LocalThreshold refuses, or Wolf-Jolion's rule without restart.
 bool RunBinarizeStream(const BinarizeRowStream &stream, const BinarizeStreamSettings &settings);
+
+/// The bytes that the despeckling of RunBinarizeStream holds for a picture
+/// of width x height, at most.
+std::uint64_t DespeckleMemory(int width, int height, int minimumArea);
 
 /// The level of method (AutomaticLevel's on the grey image) of the grey of
 /// the stream's rows, read to the end; writeRow is not used. grey, when

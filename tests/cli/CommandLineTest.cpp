@@ -202,7 +202,8 @@ const CommandCase kCases[] = {
      "",
      true},
     {"EmptyFileAndPixelLimit",
-     {"--jobs", "1", "--max-pixels", "1000", "--despeckle", "2", "--output-dir", "OUT", "IN/empty.png", "IN/scene.bmp"},
+     {"--jobs", "1", "--max-pixels", "1000", "--despeckle", "100000000", "--output-dir", "OUT", "IN/empty.png",
+      "IN/scene.bmp"},
      1,
      "empty.png: empty file\n(.|\n)*scene.bmp: image too large \\(640x480 is more than 1000 pixels\\)(.|\n)*"
      "0 done, 0 skipped, 2 failed",

@@ -49,9 +49,9 @@ class MemoryLimit : public CommandTest {
 };
 
 constexpr long kHalfAGibibyte = 600'000;
-// The despeckling needs the whole image: files are read whole, as the cases
-// below need.
-constexpr const char *kWholeImage = "--despeckle=2";
+// A despeckling area beyond the height holds the whole image: such files
+// are read whole, as the cases below need.
+constexpr const char *kWholeImage = "--despeckle=100000000";
 
 // Streamed, a scan needs a few rows whatever its size: with the budget out
 // of the way, the allocations themselves stay under the limit.

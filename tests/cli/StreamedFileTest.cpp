@@ -56,8 +56,8 @@ BinarizeSettings Local(LocalMethod method, int window, int open = 3, int close =
   return settings;
 }
 
-BinarizeSettings Cleaned(int close, int despeckle, bool invert) {
-  BinarizeSettings settings;
+BinarizeSettings Cleaned(int close, int despeckle, bool invert, int open = 3) {
+  BinarizeSettings settings = Opening(open);
   settings.closeSize = close;
   settings.despeckleArea = despeckle;
   settings.invert = invert;
@@ -91,7 +91,7 @@ class StreamedFile : public CommandTest, public ::testing::WithParamInterface<St
   }
 };
 
-TEST_P(StreamedFile, EqualsTheInMemoryPipelineInEveryFormat) {
+TEST_P(StreamedFile, EqualsTheWholeImagePathInEveryFormat) {
   const StreamCase &c = GetParam();
   const std::vector<std::string> inputs = MakeInputs();
   for (const char *format : {"png", "png1", "pbm", "tiff", "pgm"}) {
@@ -112,16 +112,16 @@ TEST_P(StreamedFile, EqualsTheInMemoryPipelineInEveryFormat) {
   }
 }
 
-// A run budget of 4 MiB over 4 jobs leaves each file 1 MiB: the 1030x1030
-// pictures are then read twice.
+// A run budget of 8 MiB over 4 jobs leaves each file 2 MiB, 0.9 MiB beside
+// its rows: the 1030x1030 pictures are then read twice.
 const StreamCase kStreamCases[] = {
     {"threshold and opening 3", {}, Opening(3)},
     {"opening 6", {"--open", "6"}, Opening(6)},
     {"no opening", {"--open", "0"}, Opening(0)},
     {"Otsu kept in memory", {"--threshold", "otsu"}, Level(GlobalLevelMethod::eOtsu)},
-    {"Otsu read twice", {"--threshold", "otsu", "--memory", "4M", "--jobs", "4"}, Level(GlobalLevelMethod::eOtsu)},
+    {"Otsu read twice", {"--threshold", "otsu", "--memory", "8M", "--jobs", "4"}, Level(GlobalLevelMethod::eOtsu)},
     {"triangle kept in memory", {"--threshold", "triangle"}, Level(GlobalLevelMethod::eTriangle)},
-    {"Li read twice", {"--threshold", "li", "--memory", "4M", "--jobs", "4"}, Level(GlobalLevelMethod::eLi)},
+    {"Li read twice", {"--threshold", "li", "--memory", "8M", "--jobs", "4"}, Level(GlobalLevelMethod::eLi)},
     {"Sauvola window 27", {"--local", "sauvola", "--window", "27", "--open", "0"}, Local(LocalMethod::eSauvola, 27, 0)},
     {"Bernsen and closing 3",
      {"--local", "bernsen", "--window", "5", "--close", "3"},
@@ -134,7 +134,10 @@ const StreamCase kStreamCases[] = {
      {"--local", "phansalkar", "--window", "15", "--open", "2", "--close", "6"},
      Local(LocalMethod::ePhansalkar, 15, 2, 6)},
     {"closing 4 inverted", {"--close", "4", "--invert"}, Cleaned(4, 0, true)},
-    {"despeckled on the whole image", {"--close", "3", "--despeckle", "5"}, Cleaned(3, 5, false)},
+    {"despeckled, streamed past 5 rows", {"--close", "3", "--despeckle", "5"}, Cleaned(3, 5, false)},
+    {"despeckled inverted, streamed past 40 rows",
+     {"--open", "0", "--despeckle", "40", "--invert"},
+     Cleaned(0, 40, true, 0)},
 };
 INSTANTIATE_TEST_SUITE_P(Table, StreamedFile, ::testing::ValuesIn(kStreamCases), kivotest::CaseName());
 

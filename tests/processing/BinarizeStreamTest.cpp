@@ -178,6 +178,7 @@ std::vector<std::uint8_t> WholeImage(const CRasterImage &input, const BinarizeSt
     ImageProcessor::RunBinarizePipeline(input, result, settings.pipeline);
   }
   if (settings.closeSize >= 2) ImageProcessor::Close(result, result, settings.closeSize);
+  if (settings.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, settings.despeckleArea);
   std::vector<std::uint8_t> bytes = PixelBytes(result);
   if (settings.invert)
     for (std::uint8_t &byte : bytes) byte = static_cast<std::uint8_t>(255 - byte);
@@ -206,6 +207,7 @@ TEST_P(StreamedSteps, EqualTheWholeImageOperationsOnEverySizeOfTheTable) {
       settings.pipeline.maskSize = std::vector<int>{0, 2, 3, 5}[static_cast<std::size_t>(round % 4)];
       settings.closeSize = std::vector<int>{0, 2, 3, 4, 7}[static_cast<std::size_t>(round / 4 % 5)];
       settings.invert = round % 3 == 0;
+      settings.despeckleArea = std::vector<int>{0, 2, 5, 30, 1000}[static_cast<std::size_t>(round % 5)];
       if (GetParam().method) {
         settings.local = LocalThresholdDefaults(*GetParam().method);
         settings.local->window = window;
@@ -236,6 +238,26 @@ const StepsCase kSteps[] = {
     {"Phansalkar", LocalMethod::ePhansalkar},
 };
 INSTANTIATE_TEST_SUITE_P(Table, StreamedSteps, ::testing::ValuesIn(kSteps), CaseName());
+
+// Ink of every density, so that components of every size, and long ones,
+// meet the rows that are written before the last rows are read.
+TEST(StreamedDespeckling, EqualsDespeckleWhereComponentsSpanManyRows) {
+  std::mt19937 rng(77);
+  for (const int density : {10, 40, 60, 90}) {
+    CRasterImage input(157, 211, eGray8);
+    for (int i = 0; i < input.width * input.height; ++i)
+      input.pixels[i] = static_cast<std::uint8_t>(Uniform(rng, 0, 99) < density ? 0 : 255);
+    for (const int area : {2, 3, 4, 9, 40, 300, 5000}) {
+      BinarizeStreamSettings settings;
+      settings.pipeline.maskSize = 0;
+      settings.pipeline.level = 128;
+      settings.despeckleArea = area;
+      ImageStream rows(input);
+      ASSERT_TRUE(ImageProcessor::RunBinarizeStream(rows.stream, settings));
+      EXPECT_EQ(rows.written, WholeImage(input, settings)) << "density " << density << " area " << area;
+    }
+  }
+}
 
 TEST(StreamedStepsFailures, StopWhereTheRowsStopAndRefuseWhatTheyCannotRun) {
   CRasterImage input(30, 40, eGray8);
