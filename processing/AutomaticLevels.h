@@ -66,7 +66,7 @@ int MeanLevelOfHistogram(const GreyHistogram &histogram);
 int MinimumLevelOfHistogram(const GreyHistogram &histogram);
 
 /// The level of method for a histogram: the function above of that method,
-/// or OtsuLevelOfHistogram's.
+/// or Otsu's (OtsuThreshold's level of the same pixels).
 int LevelOfHistogram(const GreyHistogram &histogram, GlobalLevelMethod method);
 
 namespace ImageProcessor {

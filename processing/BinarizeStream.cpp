@@ -9,14 +9,16 @@
 #include <memory>
 #include <vector>
 
-#include "kivo/processing/ClosingRows.h"
 #include "kivo/processing/GreyHistogram.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/LocalRows.h"
-#include "kivo/processing/OtsuLevel.h"
-#include "kivo/processing/RowStages.h"
-#include "kivo/processing/SpeckleRows.h"
-#include "kivo/processing/StreamRows.h"
+#include "kivo/processing/detail/ClosingRows.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/LocalRows.h"
+#include "kivo/processing/detail/OtsuLevel.h"
+#include "kivo/processing/detail/RowStages.h"
+#include "kivo/processing/detail/SpeckleRows.h"
+#include "kivo/processing/detail/StreamRows.h"
+
+using namespace kivo::detail;
 
 namespace {
 

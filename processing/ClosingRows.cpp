@@ -1,9 +1,11 @@
-#include "kivo/processing/ClosingRows.h"
+#include "kivo/processing/detail/ClosingRows.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "kivo/processing/PipelineRows.h"
+#include "kivo/processing/detail/PipelineRows.h"
+
+namespace kivo::detail {
 
 CClosingRows::CClosingRows(int width, int height, int maskSize, std::function<bool(const std::uint8_t *)> emit)
     : n(width),
@@ -67,3 +69,5 @@ bool CClosingRows::Finish() {
   }
   return true;
 }
+
+}  // namespace kivo::detail

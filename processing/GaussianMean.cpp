@@ -1,10 +1,12 @@
-#include "kivo/processing/GaussianMean.h"
+#include "kivo/processing/detail/GaussianMean.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "kivo/processing/GaussianTaps.h"
+#include "kivo/processing/detail/GaussianTaps.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -92,3 +94,5 @@ class CGaussianRows final : public CLocalRows {
 std::unique_ptr<CLocalRows> MakeGaussianRows(CGreyRows &grey, int window, std::int64_t offset) {
   return std::make_unique<CGaussianRows>(grey, window, offset);
 }
+
+}  // namespace kivo::detail

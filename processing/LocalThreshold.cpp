@@ -4,15 +4,17 @@
 #include <type_traits>
 #include <vector>
 
-#include "kivo/processing/BandThreads.h"
-#include "kivo/processing/GaussianMean.h"
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/LocalRows.h"
-#include "kivo/processing/LocalRules.h"
 #include "kivo/processing/LocalThresholds.h"
-#include "kivo/processing/WindowExtremes.h"
-#include "kivo/processing/WindowSums.h"
+#include "kivo/processing/detail/BandThreads.h"
+#include "kivo/processing/detail/GaussianMean.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/LocalRows.h"
+#include "kivo/processing/detail/LocalRules.h"
+#include "kivo/processing/detail/WindowExtremes.h"
+#include "kivo/processing/detail/WindowSums.h"
+
+using namespace kivo::detail;
 
 namespace {
 
@@ -27,7 +29,7 @@ bool RationalAccepted(CRational value) {
 
 }  // namespace
 
-bool LocalParametersAccepted(const LocalThresholdParameters &p) {
+bool kivo::detail::LocalParametersAccepted(const LocalThresholdParameters &p) {
   return p.window >= 1 && p.window <= kLargestWindow && p.window % 2 == 1 && RationalAccepted(p.k) &&
          RationalAccepted(p.r) && p.r.numerator > 0 && RationalAccepted(p.c) && RationalAccepted(p.t) &&
          p.phansalkarR > 0;
@@ -188,7 +190,7 @@ void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThr
 
 // Wolf-Jolion's image-wide values: a first pass of the same sums. The widest
 // window is compared by D / n^2 in doubles, and exactly where they are close.
-CWolfImageValues WolfImageValues(CGreyRows &grey, int radius) {
+CWolfImageValues kivo::detail::WolfImageValues(CGreyRows &grey, int radius) {
   CWolfImageValues values;
   values.minimum = 255;
   CWindowSums sums(grey, radius, WindowBorder::eClipped);
@@ -214,8 +216,8 @@ CWolfImageValues WolfImageValues(CGreyRows &grey, int radius) {
   return values;
 }
 
-std::unique_ptr<CLocalRows> MakeLocalRows(CGreyRows &grey, const LocalThresholdParameters &p,
-                                          const CWolfImageValues &wolf) {
+std::unique_ptr<CLocalRows> kivo::detail::MakeLocalRows(CGreyRows &grey, const LocalThresholdParameters &p,
+                                                        const CWolfImageValues &wolf) {
   const int radius = p.window / 2;
   switch (p.method) {
     case LocalMethod::eMean:

@@ -1,7 +1,9 @@
-#include "kivo/processing/SpeckleRows.h"
+#include "kivo/processing/detail/SpeckleRows.h"
 
 #include <algorithm>
 #include <cstddef>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -117,7 +119,8 @@ bool CSpeckleRows::EmitRow(int y) {
   const std::uint32_t *row = Labels(y);
   for (int x = 0; x < n; ++x) {
     // Ink is kept when its component has reached the area.
-    out[static_cast<std::size_t>(x)] = row[x] != 0 && size[Root(row[x])] >= static_cast<std::uint32_t>(area) ? kInk : kSet;
+    out[static_cast<std::size_t>(x)] =
+        row[x] != 0 && size[Root(row[x])] >= static_cast<std::uint32_t>(area) ? kInk : kSet;
   }
   ++emitted;
   return emit(out.data());
@@ -140,3 +143,5 @@ bool CSpeckleRows::Finish() {
   }
   return true;
 }
+
+}  // namespace kivo::detail

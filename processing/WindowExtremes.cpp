@@ -1,8 +1,10 @@
-#include "kivo/processing/WindowExtremes.h"
+#include "kivo/processing/detail/WindowExtremes.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -107,3 +109,5 @@ class CBernsenRows final : public CLocalRows {
 std::unique_ptr<CLocalRows> MakeBernsenRows(CGreyRows &grey, int radius, int contrastLimit) {
   return std::make_unique<CBernsenRows>(grey, radius, contrastLimit);
 }
+
+}  // namespace kivo::detail
