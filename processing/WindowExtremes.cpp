@@ -1,5 +1,6 @@
 #include "kivo/processing/detail/WindowExtremes.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,7 +62,7 @@ class CBernsenRows final : public CLocalRows {
         columnHigh(static_cast<std::size_t>(grey.Width())),
         rowLow(2 * radius + 1),
         rowHigh(2 * radius + 1),
-        rows(static_cast<std::size_t>(2 * radius + 2)),
+        rows(std::bit_ceil(static_cast<std::size_t>(2 * radius + 2))),
         next(-radius) {}
 
   void Decide(int y, std::uint8_t *out) override {
@@ -92,8 +93,9 @@ class CBernsenRows final : public CLocalRows {
   }
 
  private:
-  // The rows of the window, by row number (a stream keeps no more).
-  const std::uint8_t *&RowAt(int row) { return rows[static_cast<std::size_t>(row) % rows.size()]; }
+  // The rows of the window, by row number (a stream keeps no more); a
+  // power of two of them, so that finding one takes no division.
+  const std::uint8_t *&RowAt(int row) { return rows[static_cast<std::size_t>(row) & (rows.size() - 1)]; }
 
   CGreyRows &grey;
   const int radius, contrastLimit;
