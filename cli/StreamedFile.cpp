@@ -93,10 +93,11 @@ std::string ChooseLevel(const std::string &input, const BinarizeOptions &options
 }  // namespace
 
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
-                             WriteOptions writing, int &threshold) {
+                             int page, WriteOptions writing, int &threshold) {
   // The reader and a kept grey image may hold what the rows leave of the
   // file's memory (all of it when the header says no size: a TIFF).
   ReadOptions reading = options.reading;
+  reading.page = page;
   ImageSize size;
   const std::uint64_t picture =
       ReadImageSize(input, size) ? PictureMemory(size.width, size.height, options) : options.fileMemory;

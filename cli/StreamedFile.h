@@ -13,11 +13,11 @@
 // the whole image, which the whole-image path holds in less.
 bool CanStream(const BinarizeSettings &settings, std::int64_t height);
 
-// Reads input with options.reading under the file's memory, binarizes and
-// writes output with writing (its resolution taken from the input). An
-// automatic level reads the file once, keeping the grey image, when that
-// fits in the file's memory, and twice otherwise; Wolf-Jolion's rule reads
-// it twice. Empty on success, with threshold set; else
+// Reads page (from 0) of input with options.reading under the file's
+// memory, binarizes and writes output with writing (its resolution taken
+// from the input). An automatic level reads the file once, keeping the grey
+// image, when that fits in the file's memory, and twice otherwise;
+// Wolf-Jolion's rule reads it twice. Empty on success, with threshold set; else
 // the reason.
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
-                             WriteOptions writing, int &threshold);
+                             int page, WriteOptions writing, int &threshold);
