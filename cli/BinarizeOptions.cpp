@@ -36,6 +36,7 @@ struct RawOptions {
   std::string list;
   std::string shard = "1/1";
   std::string memory;
+  std::string memoryBudget;
   bool skipExisting = false;
   bool force = false;
   bool autoOrient = false;
@@ -88,10 +89,8 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
   app.add_option("--max-pixels", options.reading.maxPixels,
                  "Refuse inputs whose header claims more pixels (default 1073741824, 2^30)")
       ->check(DecimalIn(1, std::int64_t{1} << 40));
-  app.add_option("--memory-budget", options.memoryBudgetMegabytes,
-                 "Megabytes one input may hold while it streams: files read row by row need far less, files "
-                 "decoded whole must fit (default 256)")
-      ->check(DecimalIn(1, 1 << 20));
+  // Its share is now --memory's: refused with a line that says so.
+  app.add_option("--memory-budget", raw.memoryBudget)->group("");
   auto *threshold =
       app.add_option("--threshold", raw.threshold, ThresholdHelp())
           ->check(CLI::Validator(
@@ -128,7 +127,9 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
           "K/N"));
   app.add_option("--memory", raw.memory,
                  "Memory the jobs share, in bytes or with K, M, G or T (default: what the\n"
-                 "memory limits and the physical memory allow); a job waits for its file's share")
+                 "memory limits and the physical memory allow); a job waits for its file's share.\n"
+                 "A streamed file holds a few rows, and up to the budget over the jobs for a\n"
+                 "picture decoded whole or a grey image kept for an automatic level")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
             std::uint64_t bytes = 0;
@@ -145,6 +146,9 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
 
 // The checks that involve several options; a message, or empty when fine.
 std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
+  if (!raw.memoryBudget.empty())
+    return "--memory-budget was replaced by --memory (a byte count such as 512M): the memory the jobs share,\n"
+           "of which each streamed file may hold its job's part";
   const std::string thresholdProblem = ResolveThreshold(raw.threshold, raw.thresholds, options.settings);
   if (!thresholdProblem.empty()) return thresholdProblem;
   const BinarizeSettings &chosen = options.settings;

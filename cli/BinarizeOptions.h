@@ -55,8 +55,10 @@ struct BinarizeOptions {
   // count of each input, counted before any file is read.
   bool allPages = false;
   std::unordered_map<std::string, int> pageCounts;
-  // --memory-budget: what one input may hold while it streams.
-  int memoryBudgetMegabytes = 256;
+  // What one file may hold while it streams (a picture decoded whole, a
+  // grey image kept for an automatic level): the run's memory budget shared
+  // by its jobs, set when the run starts.
+  std::uint64_t fileMemory = std::uint64_t{256} << 20;
 };
 
 // The ending of a format's files, with its dot.

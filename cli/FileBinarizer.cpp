@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "kivo/cli/ImageHeader.h"
 #include "kivo/cli/InputImage.h"
 #include "kivo/cli/Interruption.h"
 #include "kivo/cli/PageOutputs.h"
@@ -45,7 +46,9 @@ FileResult CFileBinarizer::ProcessPage(const std::string &input, const std::stri
   }
 
   std::string failure;
-  if (CanStream(options.settings)) {
+  ImageSize size;
+  if (options.settings.despeckleArea >= 2 && !ReadImageSize(input, size)) size.height = 0;
+  if (CanStream(options.settings, size.height)) {
     int threshold = 0;
     failure = BinarizeStreamed(input, output, options, page, WritingOptions(), threshold);
     if (WasInterrupted()) return FileResult::eAbandoned;

@@ -1,8 +1,8 @@
 #pragma once
 // One worker's processing of one input after another: read, binarize as the
 // demo does, write the output atomically; streamed from reader to writer
-// unless a clean-up needs the whole image. Working images are kept from file
-// to file.
+// unless the despeckling's area reaches the picture's height. Working images
+// of the whole-image path are kept from file to file.
 
 #include <memory>
 #include <string>

@@ -112,7 +112,7 @@ endmacro()
 # the factories that the contracts declare.
 set(KIVO_INSTALLED_LAYERS "")
 kivo_install_layer(kivo_image image FOLDER image HEADERS RasterImage.h SaveToFile.h)
-kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h BinarizePipeline.h
+kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h BinarizePipeline.h BinarizeStream.h
   BinaryCleanup.h AutomaticLevels.h GreyHistogram.h LocalThresholds.h)
 if(TARGET kivo_codecs)
   kivo_install_layer(kivo_codecs codecs FOLDER codecs HEADERS ImageCodecs.h RowStreams.h)
