@@ -11,7 +11,10 @@ string(REPLACE "\n" ";" lines "${symbols}")
 set(checked 0)
 set(unexpected "")
 foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^[0-9a-fA-F]* [A-Za-z] (.+)$")
+  # Strong definitions only: weak ones (W, V, u) are inline functions and
+  # template instances that every file including a header emits, such as
+  # the standard library's placement new in an unoptimised build.
+  if(NOT line MATCHES "^[0-9a-fA-F]* [TDBRSG] (.+)$")
     continue()
   endif()
   set(name "${CMAKE_MATCH_1}")
