@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kivo/processing/BandThreads.h"
+#include "kivo/processing/BitRowStages.h"
 #include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/RowStages.h"
 
@@ -52,8 +53,11 @@ void ImageProcessor::RunBinarizePipeline(const CRasterImage &input, CRasterImage
   const int bands = (input.height + bandHeight - 1) / bandHeight;
   RunBands(bands, [&](int band) {
     const int first = band * bandHeight;
+    const int last = std::min(input.height, first + bandHeight);
     CImageEnds ends(input, output, settings);
-    CRowStages<CImageEnds>(input.width, input.height, settings.maskSize, ends)
-        .Run(first, std::min(input.height, first + bandHeight));
+    if ((settings.maskSize - 1) / 2 == 1 && input.width >= 3)
+      CBitRowStages<CImageEnds>(input.width, input.height, ends).Run(first, last);
+    else
+      CRowStages<CImageEnds>(input.width, input.height, settings.maskSize, ends).Run(first, last);
   });
 }
