@@ -24,10 +24,12 @@ struct SizeTargets {
 };
 
 // One thread against the plug-in's four calls on one thread, and against the
-// read-and-write limit of one thread on the two large frames.
+// read-and-write limit of one thread on the two large frames; every core
+// against the same limit on every core.
 constexpr SizeTargets kOneOverPluginOne{0.7, 0.7, 0.7};
 constexpr SizeTargets kOneOverLimit{0, 2, 2};
 constexpr SizeTargets kAllOverPluginMany{0.25, 0, 0};
+constexpr SizeTargets kAllOverLimit{0, 1.3, 1.3};
 constexpr double kOneOverOpenCvOne = 1.0 / 20;
 
 void AddOnePassRows(Registry &registry, std::vector<BenchFrame> &frames) {
@@ -64,6 +66,9 @@ void AddOnePassRows(Registry &registry, std::vector<BenchFrame> &frames) {
                        kOneOverLimit.At(f.size),
                        {one, ReadRowName(f.size), MemsetRowName(f.size)},
                        kWideRoundsPerPass});
+    // And every core against every core reading and writing at once.
+    registry.AddRowRatio(frame, size, "one-pass all/read-and-write-all", all, ReadAndWriteAllRowName(f.size),
+                         kAllOverLimit.At(f.size), kWideRoundsPerPass);
   }
 }
 
