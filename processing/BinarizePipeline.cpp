@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kivo/processing/BandThreads.h"
-#include "kivo/processing/BitRowStages.h"
 #include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/RowStages.h"
+#include "kivo/processing/LocalPipeline.h"
+#include "kivo/processing/OpeningBands.h"
 
 namespace {
 
@@ -38,26 +37,14 @@ class CImageEnds {
 void ImageProcessor::RunBinarizePipeline(const CRasterImage &input, CRasterImage &output,
                                          const BinarizePipelineSettings &settings) {
   const char *operation = "ImageProcessor::RunBinarizePipeline";
-  if (!GreyOutputFits(input, output, operation) || !ThresholdLevelAccepted(settings.level, operation)) return;
+  if (!GreyOutputFits(input, output, operation)) return;
+  if (settings.local != nullptr) return RunLocalPipeline(input, output, settings);
+  if (!ThresholdLevelAccepted(settings.level, operation)) return;
   if (input.width == 0 || input.height == 0) return;
   if (settings.maskSize < 2) {
     CImageEnds ends(input, output, settings);
     RunThresholdRows(input.height, ends);
     return;
   }
-  // Each band reads the 3r rows of context above it once more, so bands
-  // are as tall as the threads allow.
-  const long long pixels = static_cast<long long>(input.width) * input.height;
-  const int threads = std::min(BandThreadsFor(pixels, settings.threads), input.height);
-  const int bandHeight = (input.height + threads - 1) / threads;
-  const int bands = (input.height + bandHeight - 1) / bandHeight;
-  RunBands(bands, [&](int band) {
-    const int first = band * bandHeight;
-    const int last = std::min(input.height, first + bandHeight);
-    CImageEnds ends(input, output, settings);
-    if ((settings.maskSize - 1) / 2 == 1 && input.width >= 3)
-      CBitRowStages<CImageEnds>(input.width, input.height, ends).Run(first, last);
-    else
-      CRowStages<CImageEnds>(input.width, input.height, settings.maskSize, ends).Run(first, last);
-  });
+  RunOpeningBands(input.width, input.height, settings, [&] { return CImageEnds(input, output, settings); });
 }
