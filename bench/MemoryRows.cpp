@@ -15,7 +15,7 @@
 
 #include "bench/StreamingRead.h"
 #include "bench/ToolkitRows.h"
-#include "kivo/processing/BandThreads.h"
+#include "kivo/processing/detail/BandThreads.h"
 
 namespace KivoBench {
 
@@ -69,10 +69,10 @@ void AddMemoryRows(Registry &registry, std::vector<BenchFrame> &frames) {
     // Every processor (the toolkit's band pool, as the one-pass pipeline
     // uses it) reads its band of the frame and writes its band of the grey
     // image.
-    const int height = f.size.height, bands = std::min(BandThreadsFor(0, 1 << 20), height);
+    const int height = f.size.height, bands = std::min(kivo::detail::BandThreadsFor(0, 1 << 20), height);
     add(ReadAndWriteAllRowName(f.size), [p, height, bands] {
       const auto row = static_cast<std::size_t>(p->frame->width);
-      RunBands(bands, [&](int band) {
+      kivo::detail::RunBands(bands, [&](int band) {
         const std::size_t first = static_cast<std::size_t>(height) * band / bands * row;
         const std::size_t end = static_cast<std::size_t>(height) * (band + 1) / bands * row;
         StreamingRead(p->frame->pixels + 3 * first, 3 * (end - first));

@@ -1,5 +1,5 @@
 #include "kivo/plugin/Kernels.h"
-#include "kivo/processing/Vectors_avx2.h"
+#include "kivo/processing/detail/Vectors_avx2.h"
 
 namespace KivoPlugin::Avx2 {
 
@@ -28,7 +28,8 @@ void UnpackBits(const std::uint64_t *bits, std::uint8_t *bytes, int count) {
                                           2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
   auto bytesOf = [&](std::uint32_t half) {
-    const __m256i picked = _mm256_and_si256(_mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(half)), spread), bit);
+    const __m256i picked =
+        _mm256_and_si256(_mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(half)), spread), bit);
     return _mm256_cmpeq_epi8(picked, bit);
   };
   int x = 0;

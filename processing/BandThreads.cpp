@@ -1,4 +1,4 @@
-#include "kivo/processing/BandThreads.h"
+#include "kivo/processing/detail/BandThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -170,3 +172,5 @@ void RunBands(int bands, const std::function<void(int)> &body) {
   }
   pool.Run(bands, body);
 }
+
+}  // namespace kivo::detail

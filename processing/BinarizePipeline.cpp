@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/LocalPipeline.h"
-#include "kivo/processing/OpeningBands.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/LocalPipeline.h"
+#include "kivo/processing/detail/OpeningBands.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "kivo/processing/BitRows.h"
+#include "kivo/processing/detail/BitRows.h"
 
 #include "kivo/plugin/InstructionSet.h"
+
+namespace kivo::detail {
 
 void PackedRow(const std::uint8_t *bytes, int n, std::uint64_t *bits) {
   KivoPlugin::ActiveKernels().packBits(bytes, bits, n);
@@ -19,3 +21,5 @@ void DilatedBitRow(const std::uint64_t *above, const std::uint64_t *row, const s
                    std::uint64_t *out) {
   KivoPlugin::ActiveKernels().dilateBits(above, row, below, out, BitWords(n));
 }
+
+}  // namespace kivo::detail

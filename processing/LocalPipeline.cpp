@@ -1,12 +1,14 @@
-#include "kivo/processing/LocalPipeline.h"
+#include "kivo/processing/detail/LocalPipeline.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "kivo/processing/OpeningBands.h"
-#include "kivo/processing/PipelineRows.h"
+#include "kivo/processing/detail/OpeningBands.h"
+#include "kivo/processing/detail/PipelineRows.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -63,3 +65,5 @@ void RunLocalPipeline(const CRasterImage &input, CRasterImage &output,
   if (binary.pixels[0] == 1) return;
   RunOpeningBands(input.width, input.height, settings, [&] { return CBinaryEnds(binary, output); });
 }
+
+}  // namespace kivo::detail

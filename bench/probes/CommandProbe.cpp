@@ -54,7 +54,9 @@ std::string Quoted(const std::string &text) {
   return quoted + "'";
 }
 
-bool Available(const char *tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0; }
+bool Available(const char *tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0;
+}
 
 int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
@@ -83,8 +85,8 @@ Row CommandRow(const Job &job, const std::string &variant, const std::string &co
 std::string PerFile(const Job &job, const std::string &command, int parallel) {
   const std::string each = "in=$0; name=${in##*/}; out=$1/${name%.*}.png; " + command;
   // Each process on one thread: the parallel runs take the processors.
-  return "VIPS_CONCURRENCY=1 MAGICK_THREAD_LIMIT=1 xargs -a " + Quoted(job.inputs) + " -d '\\n' -P " + std::to_string(parallel) + " -I{} sh -c " +
-         Quoted(each) + " {} " + Quoted(job.outputs) + " >/dev/null";
+  return "VIPS_CONCURRENCY=1 MAGICK_THREAD_LIMIT=1 xargs -a " + Quoted(job.inputs) + " -d '\\n' -P " +
+         std::to_string(parallel) + " -I{} sh -c " + Quoted(each) + " {} " + Quoted(job.outputs) + " >/dev/null";
 }
 
 std::string Kivo(const Job &job, int jobs) {
@@ -132,7 +134,8 @@ void AddBatchJob(Registry &registry, const Job &job) {
     const char *tool, *name, *command;
   } others[] = {
       {"vips", "vips", "vips relational_const \"$in\" \"$out\" moreeq 128"},
-      {"/usr/bin/convert", "convert", "/usr/bin/convert \"$in\" -colorspace Gray -threshold 50% -morphology Open Square:1 \"$out\""},
+      {"/usr/bin/convert", "convert",
+       "/usr/bin/convert \"$in\" -colorspace Gray -threshold 50% -morphology Open Square:1 \"$out\""},
   };
   for (const auto &other : others) {
     if (!Available(other.tool)) {

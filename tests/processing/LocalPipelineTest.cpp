@@ -38,8 +38,8 @@ TEST(LocalPipeline, MatchesLocalThresholdThenTheOpening) {
     LocalMethod method;
     int window;
   };
-  const Method methods[] = {{LocalMethod::eSauvola, 27}, {LocalMethod::eMean, 5}, {LocalMethod::eBernsen, 3},
-                            {LocalMethod::eNiblack, 15}};
+  const Method methods[] = {
+      {LocalMethod::eSauvola, 27}, {LocalMethod::eMean, 5}, {LocalMethod::eBernsen, 3}, {LocalMethod::eNiblack, 15}};
   for (const Method &m : methods)
     for (const int mask : {0, 2, 3, 4, 5, 8})
       for (int i = 0; i < 12; ++i) {
