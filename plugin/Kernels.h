@@ -51,6 +51,10 @@ inline constexpr int kMorphologyScratchExtra = 2;
 //  unpack: byte x = 255 when bit x is set, else 0.
 using PackBitsKernel = void (*)(const std::uint8_t *bytes, std::uint64_t *bits, int count);
 using UnpackBitsKernel = void (*)(const std::uint64_t *bits, std::uint8_t *bytes, int count);
+// Grey from interleaved colour, thresholded and packed in one pass: bit x
+// set when the grey of pixel x >= threshold, in PackBitsKernel's layout.
+using GreyThresholdBitsKernel = void (*)(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                         std::uint8_t threshold);
 // The 3x3 morphology of one row of bits from the rows above and below it,
 // words words each, none of them overlapping out; the bits before the first
 // word and after the last count as 0.
@@ -76,25 +80,29 @@ struct KernelSet {
   UnpackBitsKernel unpackBits;
   BitMorphologyKernel erodeBits;
   BitMorphologyKernel dilateBits;
+  GreyThresholdBitsKernel quarterGreyThresholdBitsFromInterleaved;
+  GreyThresholdBitsKernel weightedGreyThresholdBitsFromInterleaved;
 };
 
 // A set's table, defined in the namespace of its kernels (Kernels_*.cpp).
-#define KIVO_PLUGIN_KERNEL_SET                                      \
-  const KernelSet kKernels = {Threshold,                            \
-                              QuarterGreyFromInterleaved,           \
-                              WeightedGreyFromInterleaved,          \
-                              QuarterGreyFromPlanar,                \
-                              WeightedGreyFromPlanar,               \
-                              ErodeRow,                             \
-                              DilateRow,                            \
-                              QuarterGreyThresholdFromInterleaved,  \
-                              WeightedGreyThresholdFromInterleaved, \
-                              QuarterGreyThresholdFromPlanar,       \
-                              WeightedGreyThresholdFromPlanar,      \
-                              PackBits,                             \
-                              UnpackBits,                           \
-                              ErodeBits,                            \
-                              DilateBits}
+#define KIVO_PLUGIN_KERNEL_SET                                         \
+  const KernelSet kKernels = {Threshold,                               \
+                              QuarterGreyFromInterleaved,              \
+                              WeightedGreyFromInterleaved,             \
+                              QuarterGreyFromPlanar,                   \
+                              WeightedGreyFromPlanar,                  \
+                              ErodeRow,                                \
+                              DilateRow,                               \
+                              QuarterGreyThresholdFromInterleaved,     \
+                              WeightedGreyThresholdFromInterleaved,    \
+                              QuarterGreyThresholdFromPlanar,          \
+                              WeightedGreyThresholdFromPlanar,         \
+                              PackBits,                                \
+                              UnpackBits,                              \
+                              ErodeBits,                               \
+                              DilateBits,                              \
+                              QuarterGreyThresholdBitsFromInterleaved, \
+                              WeightedGreyThresholdBitsFromInterleaved}
 
 namespace Scalar {
 void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
@@ -136,6 +144,10 @@ void ErodeBits(const std::uint64_t *above, const std::uint64_t *row, const std::
                int words);
 void DilateBits(const std::uint64_t *above, const std::uint64_t *row, const std::uint64_t *below, std::uint64_t *out,
                 int words);
+void QuarterGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                             std::uint8_t threshold);
+void WeightedGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                              std::uint8_t threshold);
 extern const KernelSet kKernels;
 }  // namespace Scalar
 
@@ -178,12 +190,17 @@ KIVO_PLUGIN_VECTOR_KERNELS
 
 #undef KIVO_PLUGIN_VECTOR_KERNELS
 
-// The bit rows' kernels (BitRows_<set>.cpp): packing and unpacking in SSE2
-// and AVX2, the morphology in AVX2; the SSE2 set runs the scalar morphology
+// The bit rows' kernels (BitRows_<set>.cpp, and GreyConversion_<set>.cpp for
+// the grey ones): packing, unpacking and the grey in SSE2 and AVX2, the
+// morphology in AVX2; the SSE2 set runs the scalar morphology
 // and the AVX-512 set the AVX2 kernels.
-#define KIVO_PLUGIN_BIT_KERNELS                                             \
-  void PackBits(const std::uint8_t *bytes, std::uint64_t *bits, int count); \
-  void UnpackBits(const std::uint64_t *bits, std::uint8_t *bytes, int count);
+#define KIVO_PLUGIN_BIT_KERNELS                                                                          \
+  void PackBits(const std::uint8_t *bytes, std::uint64_t *bits, int count);                              \
+  void UnpackBits(const std::uint64_t *bits, std::uint8_t *bytes, int count);                            \
+  void QuarterGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,  \
+                                               std::uint8_t threshold);                                  \
+  void WeightedGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count, \
+                                                std::uint8_t threshold);
 
 namespace Sse2 {
 KIVO_PLUGIN_BIT_KERNELS

@@ -6,7 +6,9 @@ namespace KivoPlugin::Avx512 {
 using Avx2::DilateBits;
 using Avx2::ErodeBits;
 using Avx2::PackBits;
+using Avx2::QuarterGreyThresholdBitsFromInterleaved;
 using Avx2::UnpackBits;
+using Avx2::WeightedGreyThresholdBitsFromInterleaved;
 
 KIVO_PLUGIN_KERNEL_SET;
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kivo/processing/detail/BitRows.h"
 #include "kivo/processing/detail/ImageChecks.h"
 #include "kivo/processing/detail/LocalPipeline.h"
 #include "kivo/processing/detail/OpeningBands.h"
@@ -21,6 +22,10 @@ class CImageEnds {
       : input(input), output(output), settings(settings) {}
   bool Binarize(int i, std::uint8_t *out) {
     BinarizedRow(input, i, settings.approximateGray, settings.level, out);
+    return true;
+  }
+  bool BinarizeBits(int i, std::uint8_t *scratch, std::uint64_t *bits) {
+    BinarizedBitRow(input, i, settings.approximateGray, settings.level, scratch, bits);
     return true;
   }
   std::uint8_t *OutputRow(int k) {

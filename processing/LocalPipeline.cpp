@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "kivo/processing/detail/BitRows.h"
 #include "kivo/processing/detail/OpeningBands.h"
 #include "kivo/processing/detail/PipelineRows.h"
 
@@ -18,6 +19,10 @@ class CBinaryEnds {
   CBinaryEnds(const CRasterImage &binary, CRasterImage &output) : binary_(binary), output_(output) {}
   bool Binarize(int i, std::uint8_t *out) {
     std::memcpy(out, Row(binary_, i), static_cast<std::size_t>(binary_.width));
+    return true;
+  }
+  bool BinarizeBits(int i, std::uint8_t *, std::uint64_t *bits) {
+    PackedRow(Row(binary_, i), binary_.width, bits);
     return true;
   }
   std::uint8_t *OutputRow(int k) { return Row(output_, k); }

@@ -3,7 +3,10 @@
 // and 4), on rows of bits (BitRows.h): the thresholded rows, packed; the
 // erosion's rows; the output row, the dilation unpacked into bytes. Each
 // stage keeps the last three rows it made. Same Ends and same rows as
-// CRowStages (RowStages.h), so that either serves a band.
+// CRowStages (RowStages.h), so that either serves a band; the Ends give the
+// thresholded rows as bits too:
+//   bool BinarizeBits(int i, std::uint8_t *scratch, std::uint64_t *bits)
+//     input row i thresholded into bits (scratch: width bytes to use).
 
 #include <algorithm>
 #include <cstddef>
@@ -33,8 +36,7 @@ class CBitRowStages {
   bool Run(int first, int last) {
     for (int i = std::max(0, first - 2); i < last + 2; ++i) {
       if (i < h_) {
-        if (!ends_.Binarize(i, bytes_.data())) return false;
-        PackedRow(bytes_.data(), n_, Slot(thresholded_, i));
+        if (!ends_.BinarizeBits(i, bytes_.data(), Slot(thresholded_, i))) return false;
       }
       const int j = i - 1;
       if (j >= std::max(0, first - 1) && j < h_) MakeErodedRow(j);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "kivo/image/RasterImage.h"
+
 namespace kivo::detail {
 
 // Words of a row of n pixels, rounded up to whole vectors of the widest
@@ -16,6 +18,11 @@ inline int BitWords(int n) { return ((n + 63) / 64 + 3) / 4 * 4; }
 // best instruction set the processor has.
 void PackedRow(const std::uint8_t *bytes, int n, std::uint64_t *bits);
 void UnpackedRow(const std::uint64_t *bits, int n, std::uint8_t *bytes);
+
+// BinarizedRow's row y (PipelineRows.h) as bits: interleaved colour in one
+// kernel, other inputs through scratch (width bytes).
+void BinarizedBitRow(const CRasterImage &input, int y, bool approximateGray, int level, std::uint8_t *scratch,
+                     std::uint64_t *bits);
 
 // Rows hold BitWords(n) words, and the morphology works on all of them.
 // The 3x3 erosion of a row of n >= 3 pixels from the rows above and below

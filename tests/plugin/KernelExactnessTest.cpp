@@ -358,7 +358,8 @@ TEST_P(PluginExactness, GreyThresholdKernelsAgreeWithGreyThenThresholdAtEveryLen
 }
 
 // The bit rows' kernels, the scalar twins included: packing then unpacking
-// is the threshold at 128, and the morphology of packed rows is the byte
+// is the threshold at 128, grey to bits is the grey-and-threshold kernel
+// packed, and the morphology of packed rows is the byte
 // kernels' morphology packed, at every length, with guard words past the
 // row that no kernel may write. The dilation's byte kernel never takes the
 // first and last column as sources, so those columns are clear in its rows.
@@ -383,6 +384,21 @@ TEST_P(PluginExactness, BitKernelsAgreeWithTheByteKernelsAtEveryLength) {
       scalar.threshold(bytes.data(), expected.data(), n, 128);
       set->unpackBits(bits.data(), actual.data(), n);
       EXPECT_EQ(actual, expected) << "packed and unpacked, " << at;
+      // Grey, threshold and packing in one kernel: the grey-and-threshold
+      // kernel's bytes, packed; colour at an odd offset from a 64-byte
+      // boundary.
+      const std::uint8_t *rgb = AlignedColour() + 1;
+      for (int k = 0; k < 3 * n; ++k) AlignedColour()[1 + k] = static_cast<std::uint8_t>(Uniform(rng_, 0, 255));
+      const auto threshold = static_cast<std::uint8_t>(Uniform(rng_, 1, 255));
+      for (const bool quarter : {true, false}) {
+        (quarter ? scalar.quarterGreyThresholdFromInterleaved : scalar.weightedGreyThresholdFromInterleaved)(
+            rgb, bytes.data(), n, threshold);
+        std::vector<std::uint64_t> packed(words + 1, kGuard), fused(words + 1, kGuard);
+        scalar.packBits(bytes.data(), packed.data(), n);
+        (quarter ? set->quarterGreyThresholdBitsFromInterleaved : set->weightedGreyThresholdBitsFromInterleaved)(
+            rgb, fused.data(), n, threshold);
+        EXPECT_EQ(fused, packed) << (quarter ? "quarter" : "weighted") << " grey to bits, " << at;
+      }
       if (n < 3) continue;
       for (const bool erosion : {true, false}) {
         std::vector<std::uint8_t> rows[3];
