@@ -175,16 +175,4 @@ int BitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
 
 KIVO_PLUGIN_GREY_ENTRIES_WITH_SCALAR_TAIL
 
-void QuarterGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
-                                             std::uint8_t threshold) {
-  const int i = BitsFromInterleaved<QuarterGrey>(rgb, bits, count, threshold);
-  Scalar::QuarterGreyThresholdBitsFromInterleaved(rgb + 3 * i, bits + i / 64, count - i, threshold);
-}
-
-void WeightedGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
-                                              std::uint8_t threshold) {
-  const int i = BitsFromInterleaved<WeightedGrey>(rgb, bits, count, threshold);
-  Scalar::WeightedGreyThresholdBitsFromInterleaved(rgb + 3 * i, bits + i / 64, count - i, threshold);
-}
-
 }  // namespace KivoPlugin::Avx2
