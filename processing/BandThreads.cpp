@@ -35,8 +35,11 @@ using Clock = std::chrono::steady_clock;
 // workers were kept off their processors by other work, or took longer to
 // wake than the pass lasts) calls run on one thread for a while: 1 ms at
 // first, twice as long after each further fall up to half a second, and
-// half as long again once the balance has filled up. So a busy machine
-// pays for a few slow calls a second at most.
+// half as long again once the balance has filled up. The threads come back
+// with half a full balance: the first call after a pause wakes them late,
+// and with no credit that one call would send the calls back to one thread
+// for longer each time. So a busy machine pays for a few slow calls a
+// second at most.
 class Balance {
  public:
   static constexpr Clock::duration kShortestBackOff = std::chrono::milliseconds(1);
@@ -52,7 +55,7 @@ class Balance {
     if (balance_ < Clock::duration::zero()) {
       oneThreadUntil_.store((Clock::now() + backOff_).time_since_epoch().count());
       backOff_ = std::min(backOff_ * 2, kLongestBackOff);
-      balance_ = Clock::duration::zero();
+      balance_ = kFull / 2;
     } else if (balance_ > kFull) {
       backOff_ = std::max(backOff_ / 2, kShortestBackOff);
       balance_ = kFull;
