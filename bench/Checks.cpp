@@ -84,7 +84,7 @@ std::vector<std::string> RowsWhoseEntriesDecline(const Registry &registry, int &
   std::vector<std::string> lines;
   checked = 0;
   if (!kivotest::CalledEntriesLoaded()) return {"the plug-in is not loaded"};
-  for (int k = 0; k < kCounted; ++k) realEntries[k] = pluginTable[kCountedSlots[k]];
+  for (int k = 0; k < kCounted; ++k) realEntries[k] = kivo::detail::pluginTable[kCountedSlots[k]];
   // The counters in the slots until the end of the check.
   const kivotest::ScopedPluginEntry convert(ePluginConvertImage, &CountConvert);
   const kivotest::ScopedPluginEntry threshold(ePluginThresholdBinarize, &CountThreshold);

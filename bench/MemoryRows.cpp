@@ -10,10 +10,12 @@
 
 #include "bench/MemoryRows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "bench/StreamingRead.h"
 #include "bench/ToolkitRows.h"
+#include "kivo/processing/detail/BandThreads.h"
 
 namespace KivoBench {
 
@@ -35,6 +37,7 @@ double MemoryBound(double readSeconds, double memsetSeconds, double memcpySecond
 std::string ReadRowName(const FrameSize &size) { return MemoryRowName(size, "read-frame"); }
 std::string MemsetRowName(const FrameSize &size) { return MemoryRowName(size, "memset-grey"); }
 std::string MemcpyRowName(const FrameSize &size) { return MemoryRowName(size, "memcpy-grey"); }
+std::string ReadAndWriteAllRowName(const FrameSize &size) { return MemoryRowName(size, "read-and-write-all"); }
 
 Measure BoundMeasure(Registry &registry, const FrameSize &size) {
   const Measure read = registry.TimeOf(ReadRowName(size));
@@ -63,6 +66,19 @@ void AddMemoryRows(Registry &registry, std::vector<BenchFrame> &frames) {
     add(ReadRowName(f.size), [p, bytes] { StreamingRead(p->frame->pixels, 3 * bytes); });
     add(MemsetRowName(f.size), [p, bytes] { std::memset(p->greyCopy->pixels, 0x5A, bytes); });
     add(MemcpyRowName(f.size), [p, bytes] { std::memcpy(p->greyCopy->pixels, p->grey->pixels, bytes); });
+    // Every processor (the toolkit's band pool, as the one-pass pipeline
+    // uses it) reads its band of the frame and writes its band of the grey
+    // image.
+    const int height = f.size.height, bands = std::min(kivo::detail::BandThreadsFor(0, 1 << 20), height);
+    add(ReadAndWriteAllRowName(f.size), [p, height, bands] {
+      const auto row = static_cast<std::size_t>(p->frame->width);
+      kivo::detail::RunBands(bands, [&](int band) {
+        const std::size_t first = static_cast<std::size_t>(height) * band / bands * row;
+        const std::size_t end = static_cast<std::size_t>(height) * (band + 1) / bands * row;
+        StreamingRead(p->frame->pixels + 3 * first, 3 * (end - first));
+        std::memset(p->greyCopy->pixels + first, 0x5A, end - first);
+      });
+    });
   }
   // The scene's single-thread pipeline, per size; at 640x480 every image
   // fits the cache and the bound says nothing of the code.

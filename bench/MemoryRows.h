@@ -16,6 +16,9 @@ double MemoryBound(double readSeconds, double memsetSeconds, double memcpySecond
 std::string ReadRowName(const FrameSize &size);
 std::string MemsetRowName(const FrameSize &size);
 std::string MemcpyRowName(const FrameSize &size);
+// The colour frame read and the grey image written once, in bands on every
+// processor at the same time.
+std::string ReadAndWriteAllRowName(const FrameSize &size);
 
 // The bound at size, from a fresh sample of each of the three rows.
 Measure BoundMeasure(Registry &registry, const FrameSize &size);

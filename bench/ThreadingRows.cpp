@@ -13,6 +13,7 @@
 #include "bench/PluginControl.h"
 #include "bench/Protocol.h"
 #include "bench/ToolkitRows.h"
+#include "kivo/processing/BinarizePipeline.h"
 
 namespace KivoBench {
 
@@ -87,6 +88,22 @@ void AddThreadingRows(Registry &registry, std::vector<BenchFrame> &frames) {
 
     registry.AddRowRatio(frame, size, "pipeline-busy plugin-all/plugin-1", RowName(f, "pipeline-busy", "plugin-all"),
                          RowName(f, "pipeline-busy", "plugin-1"), kBusyTarget);
+    // The one-pass pipeline's threads (the toolkit's pool) under the same load.
+    for (const int threads : {1, 0}) {
+      auto onePass = [p, threads] {
+        ImageProcessor::RunBinarizePipeline(*p->frame, *p->scratch, {true, 39, 3, threads});
+      };
+      Row busy = VariantRow(f, "one-pass-busy", threads == 1 ? "1" : "all", 1, onePass);
+      busy.before = [load, onePass] {
+        load->Start();
+        for (const Clock::time_point until = Clock::now() + kBusyLearning; Clock::now() < until;) onePass();
+      };
+      busy.after = [load] { load->Stop(); };
+      busy.shortestSample = kBusySample;
+      registry.AddRow(std::move(busy));
+    }
+    registry.AddRowRatio(frame, size, "one-pass-busy all/1", RowName(f, "one-pass-busy", "all"),
+                         RowName(f, "one-pass-busy", "1"), kBusyTarget);
     // One pipeline after an idle period, its time kept under a row name of
     // its own. Against one thread after the same idle period too: the
     // processor and its caches come back slowly from idleness whether or

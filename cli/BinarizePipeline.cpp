@@ -1,5 +1,6 @@
 #include "kivo/cli/BinarizePipeline.h"
 
+#include "kivo/processing/BinarizePipeline.h"
 #include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
 
@@ -29,25 +30,30 @@ int BinarizeByLevel(CRasterImage &grey, const BinarizeSettings &settings) {
 int BinarizeLikeTheDemo(const CRasterImage &frame, const BinarizeSettings &settings, DemoImages &images) {
   MatchGreyImage(images.result, frame.width, frame.height);
   MatchGreyImage(images.eroded, frame.width, frame.height);
-  ImageProcessor::ConvertImage(frame, *images.result, !settings.weightedGrey);
   int threshold = 0;
   if (settings.local) {
-    // Into the erosion's image, which then becomes the result: an in-place
-    // call would allocate a temporary image for every file.
-    ImageProcessor::LocalThreshold(*images.result, *images.eroded, *settings.local);
-    images.result.swap(images.eroded);
+    // The grey, the local threshold and the opening in one operation, the
+    // same image as the four calls (sizes 0 and 1: no opening, no line).
+    ImageProcessor::BinarizePipelineSettings pipeline;
+    pipeline.approximateGray = !settings.weightedGrey;
+    pipeline.maskSize = settings.openSize;
+    pipeline.threads = settings.local->threads;
+    pipeline.local = &*settings.local;
+    ImageProcessor::RunBinarizePipeline(frame, *images.result, pipeline);
   } else {
+    ImageProcessor::ConvertImage(frame, *images.result, !settings.weightedGrey);
     threshold = BinarizeByLevel(*images.result, settings);
     if (threshold < 0) return threshold;
+    // Mask sizes 0 and 1 are refused by both operations, which then leave
+    // their outputs as they were: the demo shows the thresholded image. The
+    // command skips the two calls and their console lines, with the same
+    // result.
+    if (settings.openSize >= 2) {
+      ImageProcessor::Erode(*images.result, *images.eroded, settings.openSize);
+      ImageProcessor::Dilate(*images.eroded, *images.result, settings.openSize);
+    }
   }
   CRasterImage &result = *images.result;
-  // Mask sizes 0 and 1 are refused by both operations, which then leave
-  // their outputs as they were: the demo shows the thresholded image. The
-  // command skips the two calls and their console lines, with the same result.
-  if (settings.openSize >= 2) {
-    ImageProcessor::Erode(result, *images.eroded, settings.openSize);
-    ImageProcessor::Dilate(*images.eroded, result, settings.openSize);
-  }
   if (settings.closeSize >= 2) ImageProcessor::Close(result, result, settings.closeSize);
   if (settings.despeckleArea >= 2) ImageProcessor::Despeckle(result, result, settings.despeckleArea);
   if (settings.invert) {

@@ -155,6 +155,22 @@ int FromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::ui
   return i;
 }
 
+// 64 pixels a word: the threshold's high bits of two blocks. Returns the
+// pixels done, a multiple of 64; the rest is the scalar kernels'.
+template <GreyOf kGrey>
+int BitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count, std::uint8_t threshold) {
+  const Deinterleaver deinterleaver;
+  const AtThreshold finish(threshold);
+  auto block = [&](int i) {
+    const Channels c = deinterleaver.Split(rgb + 3 * i);
+    return static_cast<std::uint64_t>(
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(finish(kGrey(c.red, c.green, c.blue)))));
+  };
+  int i = 0;
+  for (; i + 64 <= count; i += 64) bits[i / 64] = block(i) | block(i + 32) << 32;
+  return i;
+}
+
 }  // namespace
 
 KIVO_PLUGIN_GREY_ENTRIES_WITH_SCALAR_TAIL

@@ -49,4 +49,33 @@ void WeightedGreyThresholdFromPlanar(const std::uint8_t *red, const std::uint8_t
   for (int i = 0; i < count; ++i) output[i] = AtLeast(WeightedGreyOf(red[i], green[i], blue[i]), threshold);
 }
 
+namespace {
+
+template <int (*kGrey)(int, int, int)>
+void BitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count, std::uint8_t threshold) {
+  for (int w = 0; w * 64 < count; ++w) {
+    std::uint64_t word = 0;
+    for (int b = 0; b < 64 && w * 64 + b < count; ++b) {
+      const std::uint8_t *pixel = rgb + 3 * (w * 64 + b);
+      word |= static_cast<std::uint64_t>(kGrey(pixel[0], pixel[1], pixel[2]) >= threshold) << b;
+    }
+    bits[w] = word;
+  }
+}
+
+int QuarterGrey(int red, int green, int blue) { return QuarterWeightGreyOf(red, green, blue); }
+int WeightedGrey(int red, int green, int blue) { return WeightedGreyOf(red, green, blue); }
+
+}  // namespace
+
+void QuarterGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                             std::uint8_t threshold) {
+  BitsFromInterleaved<QuarterGrey>(rgb, bits, count, threshold);
+}
+
+void WeightedGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                              std::uint8_t threshold) {
+  BitsFromInterleaved<WeightedGrey>(rgb, bits, count, threshold);
+}
+
 }  // namespace KivoPlugin::Scalar

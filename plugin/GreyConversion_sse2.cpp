@@ -96,6 +96,23 @@ int FromPlanar(const std::uint8_t *red, const std::uint8_t *green, const std::ui
   return i;
 }
 
+// 64 pixels a word: the threshold's high bits of four vectors. Returns the
+// pixels done, a multiple of 64; the rest is the scalar kernels'.
+template <GreyOf kGrey>
+int BitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count, std::uint8_t threshold) {
+  const AtThreshold finish(threshold);
+  auto block = [&](int i) {
+    __m128i v[6];
+    Deinterleave32(rgb + 3 * i, v);
+    const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(finish(kGrey(v[0], v[2], v[4]))));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(finish(kGrey(v[1], v[3], v[5]))));
+    return static_cast<std::uint64_t>(low | high << 16);
+  };
+  int i = 0;
+  for (; i + 64 <= count; i += 64) bits[i / 64] = block(i) | block(i + 32) << 32;
+  return i;
+}
+
 }  // namespace
 
 KIVO_PLUGIN_GREY_ENTRIES_WITH_SCALAR_TAIL

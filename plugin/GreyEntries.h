@@ -2,9 +2,10 @@
 // The grey entries of a vector set whose loops hand the pixels after the
 // last full vector back: each runs the set's FromInterleaved or FromPlanar,
 // which return how many pixels they converted, and the scalar kernel on the
-// rest. Expanded in the namespace of a set (GreyConversion_sse2.cpp,
-// GreyConversion_avx2.cpp), after its FromInterleaved, FromPlanar, AsGrey
-// and AtThreshold.
+// rest (BitsFromInterleaved: a multiple of 64 pixels). Expanded in the
+// namespace of a set (GreyConversion_sse2.cpp, GreyConversion_avx2.cpp),
+// after its FromInterleaved, FromPlanar, BitsFromInterleaved, AsGrey and
+// AtThreshold.
 
 #define KIVO_PLUGIN_GREY_ENTRIES_WITH_SCALAR_TAIL                                                                    \
   void QuarterGreyFromInterleaved(const std::uint8_t *rgb, std::uint8_t *grey, int count) {                          \
@@ -51,4 +52,16 @@
                                        std::uint8_t *output, int count, std::uint8_t threshold) {                    \
     const int i = FromPlanar<WeightedGrey>(red, green, blue, output, count, AtThreshold(threshold));                 \
     Scalar::WeightedGreyThresholdFromPlanar(red + i, green + i, blue + i, output + i, count - i, threshold);         \
+  }                                                                                                                  \
+                                                                                                                     \
+  void QuarterGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,              \
+                                               std::uint8_t threshold) {                                             \
+    const int i = BitsFromInterleaved<QuarterGrey>(rgb, bits, count, threshold);                                     \
+    Scalar::QuarterGreyThresholdBitsFromInterleaved(rgb + 3 * i, bits + i / 64, count - i, threshold);               \
+  }                                                                                                                  \
+                                                                                                                     \
+  void WeightedGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,             \
+                                                std::uint8_t threshold) {                                            \
+    const int i = BitsFromInterleaved<WeightedGrey>(rgb, bits, count, threshold);                                    \
+    Scalar::WeightedGreyThresholdBitsFromInterleaved(rgb + 3 * i, bits + i / 64, count - i, threshold);              \
   }

@@ -44,6 +44,26 @@ using MorphologyRowKernel = void (*)(const std::uint8_t *above, const std::uint8
                                      std::uint8_t *out, int width, std::uint8_t *scratch);
 inline constexpr int kMorphologyScratchExtra = 2;
 
+// Binary rows as bits, pixel x in bit x % 64 of word x / 64, so that the
+// 3x3 morphology works on 64 pixels at a time.
+//  pack:   bit x set when byte x >= 128 (for 0/255 rows: when it is set);
+//          the last word's bits from count on are 0.
+//  unpack: byte x = 255 when bit x is set, else 0.
+using PackBitsKernel = void (*)(const std::uint8_t *bytes, std::uint64_t *bits, int count);
+using UnpackBitsKernel = void (*)(const std::uint64_t *bits, std::uint8_t *bytes, int count);
+// Grey from interleaved colour, thresholded and packed in one pass: bit x
+// set when the grey of pixel x >= threshold, in PackBitsKernel's layout.
+using GreyThresholdBitsKernel = void (*)(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                         std::uint8_t threshold);
+// The 3x3 morphology of one row of bits from the rows above and below it,
+// words words each, none of them overlapping out; the bits before the first
+// word and after the last count as 0.
+//  erosion:  bit x of out set when the nine bits of columns x-1..x+1 of the
+//            three rows are all set;
+//  dilation: bit x of out set when one of them is.
+using BitMorphologyKernel = void (*)(const std::uint64_t *above, const std::uint64_t *row, const std::uint64_t *below,
+                                     std::uint64_t *out, int words);
+
 struct KernelSet {
   ThresholdKernel threshold;
   GreyFromInterleavedKernel quarterGreyFromInterleaved;
@@ -56,21 +76,33 @@ struct KernelSet {
   GreyThresholdFromInterleavedKernel weightedGreyThresholdFromInterleaved;
   GreyThresholdFromPlanarKernel quarterGreyThresholdFromPlanar;
   GreyThresholdFromPlanarKernel weightedGreyThresholdFromPlanar;
+  PackBitsKernel packBits;
+  UnpackBitsKernel unpackBits;
+  BitMorphologyKernel erodeBits;
+  BitMorphologyKernel dilateBits;
+  GreyThresholdBitsKernel quarterGreyThresholdBitsFromInterleaved;
+  GreyThresholdBitsKernel weightedGreyThresholdBitsFromInterleaved;
 };
 
 // A set's table, defined in the namespace of its kernels (Kernels_*.cpp).
-#define KIVO_PLUGIN_KERNEL_SET                                      \
-  const KernelSet kKernels = {Threshold,                            \
-                              QuarterGreyFromInterleaved,           \
-                              WeightedGreyFromInterleaved,          \
-                              QuarterGreyFromPlanar,                \
-                              WeightedGreyFromPlanar,               \
-                              ErodeRow,                             \
-                              DilateRow,                            \
-                              QuarterGreyThresholdFromInterleaved,  \
-                              WeightedGreyThresholdFromInterleaved, \
-                              QuarterGreyThresholdFromPlanar,       \
-                              WeightedGreyThresholdFromPlanar}
+#define KIVO_PLUGIN_KERNEL_SET                                         \
+  const KernelSet kKernels = {Threshold,                               \
+                              QuarterGreyFromInterleaved,              \
+                              WeightedGreyFromInterleaved,             \
+                              QuarterGreyFromPlanar,                   \
+                              WeightedGreyFromPlanar,                  \
+                              ErodeRow,                                \
+                              DilateRow,                               \
+                              QuarterGreyThresholdFromInterleaved,     \
+                              WeightedGreyThresholdFromInterleaved,    \
+                              QuarterGreyThresholdFromPlanar,          \
+                              WeightedGreyThresholdFromPlanar,         \
+                              PackBits,                                \
+                              UnpackBits,                              \
+                              ErodeBits,                               \
+                              DilateBits,                              \
+                              QuarterGreyThresholdBitsFromInterleaved, \
+                              WeightedGreyThresholdBitsFromInterleaved}
 
 namespace Scalar {
 void Threshold(const std::uint8_t *input, std::uint8_t *output, int count, std::uint8_t threshold);
@@ -106,6 +138,16 @@ void ColumnUnion(const std::uint8_t *above, const std::uint8_t *row, const std::
                  int from, int to);
 void AllThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to);
 void AnyOfThreeSet(const std::uint8_t *columns, std::uint8_t *out, int from, int to);
+void PackBits(const std::uint8_t *bytes, std::uint64_t *bits, int count);
+void UnpackBits(const std::uint64_t *bits, std::uint8_t *bytes, int count);
+void ErodeBits(const std::uint64_t *above, const std::uint64_t *row, const std::uint64_t *below, std::uint64_t *out,
+               int words);
+void DilateBits(const std::uint64_t *above, const std::uint64_t *row, const std::uint64_t *below, std::uint64_t *out,
+                int words);
+void QuarterGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                             std::uint8_t threshold);
+void WeightedGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,
+                                              std::uint8_t threshold);
 extern const KernelSet kKernels;
 }  // namespace Scalar
 
@@ -147,6 +189,34 @@ KIVO_PLUGIN_VECTOR_KERNELS
 }  // namespace Avx512
 
 #undef KIVO_PLUGIN_VECTOR_KERNELS
+
+// The bit rows' kernels (BitRows_<set>.cpp, and GreyConversion_<set>.cpp for
+// the grey ones): packing, unpacking and the grey in SSE2 and AVX2, the
+// morphology in AVX2; the SSE2 set runs the scalar morphology
+// and the AVX-512 set the AVX2 kernels.
+#define KIVO_PLUGIN_BIT_KERNELS                                                                          \
+  void PackBits(const std::uint8_t *bytes, std::uint64_t *bits, int count);                              \
+  void UnpackBits(const std::uint64_t *bits, std::uint8_t *bytes, int count);                            \
+  void QuarterGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count,  \
+                                               std::uint8_t threshold);                                  \
+  void WeightedGreyThresholdBitsFromInterleaved(const std::uint8_t *rgb, std::uint64_t *bits, int count, \
+                                                std::uint8_t threshold);
+
+namespace Sse2 {
+KIVO_PLUGIN_BIT_KERNELS
+using Scalar::DilateBits;
+using Scalar::ErodeBits;
+}  // namespace Sse2
+
+namespace Avx2 {
+KIVO_PLUGIN_BIT_KERNELS
+void ErodeBits(const std::uint64_t *above, const std::uint64_t *row, const std::uint64_t *below, std::uint64_t *out,
+               int words);
+void DilateBits(const std::uint64_t *above, const std::uint64_t *row, const std::uint64_t *below, std::uint64_t *out,
+                int words);
+}  // namespace Avx2
+
+#undef KIVO_PLUGIN_BIT_KERNELS
 #endif
 
 }  // namespace KivoPlugin

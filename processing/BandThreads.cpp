@@ -1,6 +1,8 @@
 #include "kivo/processing/detail/BandThreads.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,52 @@ int ProcessorCount() {
     return processors == 0 ? 1 : static_cast<int>(std::min(processors, 64u));
   }();
   return count;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Threaded calls keep a balance of the time they saved against one thread:
+// what the calling thread's own bands took, times the share of the bands
+// they were, minus what the call took. When it falls below zero (the
+// workers were kept off their processors by other work, or took longer to
+// wake than the pass lasts) calls run on one thread for a while: 1 ms at
+// first, twice as long after each further fall up to half a second, and
+// half as long again once the balance has filled up. The threads come back
+// with half a full balance: the first call after a pause wakes them late,
+// and with no credit that one call would send the calls back to one thread
+// for longer each time. So a busy machine pays for a few slow calls a
+// second at most.
+class Balance {
+ public:
+  static constexpr Clock::duration kShortestBackOff = std::chrono::milliseconds(1);
+  static constexpr Clock::duration kLongestBackOff = std::chrono::milliseconds(500);
+  static constexpr Clock::duration kFull = std::chrono::milliseconds(10);
+
+  bool OnOneThread() const { return Clock::now().time_since_epoch().count() < oneThreadUntil_.load(); }
+
+  // Only with the pool's call lock held.
+  void Judge(Clock::duration total, Clock::duration own, int ownBands, int bands) {
+    const auto alone = std::chrono::duration_cast<Clock::duration>(own * (static_cast<double>(bands) / ownBands));
+    balance_ += alone - total;
+    if (balance_ < Clock::duration::zero()) {
+      oneThreadUntil_.store((Clock::now() + backOff_).time_since_epoch().count());
+      backOff_ = std::min(backOff_ * 2, kLongestBackOff);
+      balance_ = kFull / 2;
+    } else if (balance_ > kFull) {
+      backOff_ = std::max(backOff_ / 2, kShortestBackOff);
+      balance_ = kFull;
+    }
+  }
+
+ private:
+  std::atomic<Clock::rep> oneThreadUntil_{0};
+  Clock::duration backOff_ = kShortestBackOff;
+  Clock::duration balance_{};
+};
+
+Balance &TheBalance() {
+  static Balance balance;
+  return balance;
 }
 
 // Worker w runs the bands w + 1, w + 1 + participants, ... of each call.
@@ -57,11 +105,16 @@ class Pool {
       pending_ = participants - 1;
       ++generation_;
     }
+    const Clock::time_point start = Clock::now();
     wake_.notify_all();
+    const Clock::time_point called = Clock::now();
     RunShare(0, body, bands, participants);
+    const Clock::duration own = Clock::now() - called;
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return pending_ == 0; });
     body_ = nullptr;
+    lock.unlock();
+    TheBalance().Judge(Clock::now() - start, own, (bands + participants - 1) / participants, bands);
   }
 
  private:
@@ -105,6 +158,7 @@ Pool &ThePool() {
 
 int BandThreadsFor(long long pixels, int requested) {
   if (requested > 0) return std::min(requested, ProcessorCount());
+  if (TheBalance().OnOneThread()) return 1;
   return static_cast<int>(std::clamp<long long>(pixels / kPixelsPerThread, 1, ProcessorCount()));
 }
 

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kivo/processing/detail/BandThreads.h"
+#include "kivo/processing/detail/BitRows.h"
 #include "kivo/processing/detail/ImageChecks.h"
-#include "kivo/processing/detail/RowStages.h"
+#include "kivo/processing/detail/LocalPipeline.h"
+#include "kivo/processing/detail/OpeningBands.h"
 
 using namespace kivo::detail;
 
@@ -21,6 +22,10 @@ class CImageEnds {
       : input(input), output(output), settings(settings) {}
   bool Binarize(int i, std::uint8_t *out) {
     BinarizedRow(input, i, settings.approximateGray, settings.level, out);
+    return true;
+  }
+  bool BinarizeBits(int i, std::uint8_t *scratch, std::uint64_t *bits) {
+    BinarizedBitRow(input, i, settings.approximateGray, settings.level, scratch, bits);
     return true;
   }
   std::uint8_t *OutputRow(int k) {
@@ -39,23 +44,14 @@ class CImageEnds {
 void ImageProcessor::RunBinarizePipeline(const CRasterImage &input, CRasterImage &output,
                                          const BinarizePipelineSettings &settings) {
   const char *operation = "ImageProcessor::RunBinarizePipeline";
-  if (!GreyOutputFits(input, output, operation) || !ThresholdLevelAccepted(settings.level, operation)) return;
+  if (!GreyOutputFits(input, output, operation)) return;
+  if (settings.local != nullptr) return RunLocalPipeline(input, output, settings);
+  if (!ThresholdLevelAccepted(settings.level, operation)) return;
   if (input.width == 0 || input.height == 0) return;
   if (settings.maskSize < 2) {
     CImageEnds ends(input, output, settings);
     RunThresholdRows(input.height, ends);
     return;
   }
-  // Each band reads the 3r rows of context above it once more, so bands
-  // are as tall as the threads allow.
-  const long long pixels = static_cast<long long>(input.width) * input.height;
-  const int threads = std::min(BandThreadsFor(pixels, settings.threads), input.height);
-  const int bandHeight = (input.height + threads - 1) / threads;
-  const int bands = (input.height + bandHeight - 1) / bandHeight;
-  RunBands(bands, [&](int band) {
-    const int first = band * bandHeight;
-    CImageEnds ends(input, output, settings);
-    CRowStages<CImageEnds>(input.width, input.height, settings.maskSize, ends)
-        .Run(first, std::min(input.height, first + bandHeight));
-  });
+  RunOpeningBands(input.width, input.height, settings, [&] { return CImageEnds(input, output, settings); });
 }

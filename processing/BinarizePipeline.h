@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "kivo/image/RasterImage.h"
+#include "kivo/processing/LocalThresholds.h"
 
 namespace ImageProcessor {
 
@@ -26,12 +27,19 @@ struct BinarizePipelineSettings {
   /// Threads that share the image's bands: 0 picks by the image's size and
   /// the machine's processors; 1 runs the whole pass on the calling thread.
   int threads = 0;
+  /// When given, the grey image's local threshold (LocalThreshold with these
+  /// parameters, on settings.threads threads) in place of the level, which
+  /// is then not used: the result is that of ConvertImage, LocalThreshold,
+  /// Erode and Dilate. The grey image and the thresholded one are held
+  /// whole (the windows reach w / 2 rows around each row).
+  const LocalThresholdParameters *local = nullptr;
 };
 
 /// Runs the pipeline from input (grey, interleaved or planar colour) into
 /// output, a grey image of the same size that may not share input's pixels.
 /// Prints the operations' mismatch line and leaves output untouched when the
-/// images do not fit, or when level lies outside 0..256.
+/// images do not fit, or when level lies outside 0..256; LocalThreshold's
+/// line for local parameters it refuses.
 void RunBinarizePipeline(const CRasterImage &input, CRasterImage &output, const BinarizePipelineSettings &settings);
 
 /// The rows of a picture that is never whole in memory: where the streamed

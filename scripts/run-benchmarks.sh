@@ -81,6 +81,44 @@ if [ "${KIVO_SKIP_PYTHON:-0}" != 1 ] && ! measure_python; then
   echo "note: the Python package is not built or did not measure; the summary lacks its ratios" >&2
 fi
 
+# Whole commands over the same files: kivo-binarize beside vips, ImageMagick's
+# convert and OpenCV's C++ loop (bench/probes/CommandProbe.cpp), in the
+# benchmark's rounds (KIVO_COMMAND_ROUNDS of them per run, default 3: each
+# round takes a few minutes). The inputs are made once, into
+# build/benchmarks/command-inputs (KIVO_SKIP_COMMANDS=1 leaves all of it out).
+make_command_inputs() {
+  local dir=$1 i
+  [ -f "$dir/ready" ] && return 0
+  mkdir -p "$dir/png640" "$dir/jpeg4096"
+  /usr/bin/convert data/tool_scene.bmp -resize '640x480!' "$dir/scene640.png"
+  /usr/bin/convert data/tool_scene.bmp -resize '4096x3072!' -quality 90 "$dir/scene4096.jpg"
+  for i in $(seq -w 0 199); do cp "$dir/scene640.png" "$dir/png640/scene$i.png"; done
+  for i in $(seq -w 0 19); do cp "$dir/scene4096.jpg" "$dir/jpeg4096/scene$i.jpg"; done
+  find "$dir/png640" -name '*.png' | sort >"$dir/png640.txt"
+  find "$dir/jpeg4096" -name '*.jpg' | sort >"$dir/jpeg4096.txt"
+  # 50000x50000 grey: the scene in grey at 5000x5000, ten times across and down.
+  /usr/bin/convert data/tool_scene.bmp -resize '5000x5000!' -colorspace Gray "$dir/grey5000.png"
+  vips replicate "$dir/grey5000.png" "$dir/grey50000.png" 10 10
+  touch "$dir/ready"
+}
+measure_commands() {
+  command -v vips >/dev/null && [ -x /usr/bin/convert ] || return 1
+  cmake --build "$build_dir" -j "$(nproc)" --target kivo_command_probe
+  local inputs="$root/$build_dir/command-inputs" out="$root/$build_dir/rounds"
+  make_command_inputs "$inputs" || return 1
+  mkdir -p "$out"
+  local runs=()
+  for arg in "${probe_args[@]}"; do
+    case "$arg" in --runs=*) runs+=("$arg") ;; esac
+  done
+  "$build_dir/probes/kivo_command_probe" --inputs="$inputs" "${runs[@]}" --rounds="${KIVO_COMMAND_ROUNDS:-3}" \
+    --rounds-file="$out/commands.txt" || return 1
+  rounds_files+=("--rounds-file=$out/commands.txt")
+}
+if [ "${KIVO_SKIP_COMMANDS:-0}" != 1 ] && ! measure_commands; then
+  echo "note: the command comparisons did not run (vips and ImageMagick are needed); the summary lacks them" >&2
+fi
+
 # Colour codes off, so that the output of two runs can be compared as text.
 # The GTK window system's rows need an X display: a private one when none is set.
 display=()

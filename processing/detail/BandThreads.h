@@ -10,7 +10,10 @@ namespace kivo::detail {
 
 // How many threads a pass over the given pixel count may use: 1 for a
 // small image, where waking threads costs more than they save; requested
-// when it is above 0 (capped by the processors the machine has).
+// when it is above 0 (capped by the processors the machine has). Without a
+// request, 1 as well for a while after threaded calls took longer than one
+// thread would have (every processor busy), so that threads do not make
+// the calls slower for long.
 int BandThreadsFor(long long pixels, int requested);
 
 // Runs body(0) .. body(bands - 1), band 0 on the calling thread and the others

@@ -357,6 +357,76 @@ TEST_P(PluginExactness, GreyThresholdKernelsAgreeWithGreyThenThresholdAtEveryLen
   }
 }
 
+// The bit rows' kernels, the scalar twins included: packing then unpacking
+// is the threshold at 128, grey to bits is the grey-and-threshold kernel
+// packed, and the morphology of packed rows is the byte
+// kernels' morphology packed, at every length, with guard words past the
+// row that no kernel may write. The dilation's byte kernel never takes the
+// first and last column as sources, so those columns are clear in its rows.
+TEST_P(PluginExactness, BitKernelsAgreeWithTheByteKernelsAtEveryLength) {
+  const KivoPlugin::KernelSet &kernels = KivoPlugin::ActiveKernels();
+  const KivoPlugin::KernelSet &scalar = KivoPlugin::Scalar::kKernels;
+  constexpr int kLongest = 448;
+  constexpr std::uint64_t kGuard = 0xC3C3C3C3C3C3C3C3ULL;
+  for (int n = 0; n <= kLongest; ++n) {
+    const int words = (n + 63) / 64;
+    for (const KivoPlugin::KernelSet *set : {&kernels, &scalar}) {
+      const std::string at = "length " + std::to_string(n) + (set == &scalar ? ", scalar twin" : "");
+      std::vector<std::uint8_t> bytes(n), expected(n + 64, 0xC3), actual(n + 64, 0xC3);
+      for (auto &byte : bytes) byte = static_cast<std::uint8_t>(Uniform(rng_, 0, 255));
+      std::vector<std::uint64_t> bits(words + 2, ~std::uint64_t{0});
+      set->packBits(bytes.data(), bits.data(), n);
+      const int tail = n % 64;
+      if (tail != 0) {
+        EXPECT_EQ(bits[words - 1] >> tail, 0u) << "bits past the row, " << at;
+      }
+      EXPECT_EQ(bits[words], ~std::uint64_t{0}) << "word past the row, " << at;
+      scalar.threshold(bytes.data(), expected.data(), n, 128);
+      set->unpackBits(bits.data(), actual.data(), n);
+      EXPECT_EQ(actual, expected) << "packed and unpacked, " << at;
+      // Grey, threshold and packing in one kernel: the grey-and-threshold
+      // kernel's bytes, packed; colour at an odd offset from a 64-byte
+      // boundary.
+      const std::uint8_t *rgb = AlignedColour() + 1;
+      for (int k = 0; k < 3 * n; ++k) AlignedColour()[1 + k] = static_cast<std::uint8_t>(Uniform(rng_, 0, 255));
+      const auto threshold = static_cast<std::uint8_t>(Uniform(rng_, 1, 255));
+      for (const bool quarter : {true, false}) {
+        (quarter ? scalar.quarterGreyThresholdFromInterleaved : scalar.weightedGreyThresholdFromInterleaved)(
+            rgb, bytes.data(), n, threshold);
+        std::vector<std::uint64_t> packed(words + 1, kGuard), fused(words + 1, kGuard);
+        scalar.packBits(bytes.data(), packed.data(), n);
+        (quarter ? set->quarterGreyThresholdBitsFromInterleaved : set->weightedGreyThresholdBitsFromInterleaved)(
+            rgb, fused.data(), n, threshold);
+        EXPECT_EQ(fused, packed) << (quarter ? "quarter" : "weighted") << " grey to bits, " << at;
+      }
+      if (n < 3) continue;
+      for (const bool erosion : {true, false}) {
+        std::vector<std::uint8_t> rows[3];
+        std::vector<std::uint64_t> packed[3];
+        for (int k = 0; k < 3; ++k) {
+          rows[k].resize(n);
+          for (auto &byte : rows[k]) byte = Uniform(rng_, 0, erosion ? 5 : 1) != 0 ? 255 : 0;
+          if (!erosion) rows[k][0] = rows[k][n - 1] = 0;
+          packed[k].assign(words, 0);
+          scalar.packBits(rows[k].data(), packed[k].data(), n);
+        }
+        std::vector<std::uint8_t> scratch(n + KivoPlugin::kMorphologyScratchExtra);
+        (erosion ? scalar.erodeRow : scalar.dilateRow)(rows[0].data(), rows[1].data(), rows[2].data(), expected.data(),
+                                                       n, scratch.data());
+        std::vector<std::uint64_t> out(words + 1, kGuard);
+        (erosion ? set->erodeBits : set->dilateBits)(packed[0].data(), packed[1].data(), packed[2].data(), out.data(),
+                                                     words);
+        EXPECT_EQ(out[words], kGuard) << "word past the row, " << at;
+        set->unpackBits(out.data(), actual.data(), n);
+        EXPECT_EQ(actual, expected) << (erosion ? "erosion" : "dilation") << " of bits, " << at;
+        if (tail != 0) {
+          EXPECT_EQ(out[words - 1] >> tail, 0u) << "bits past the row, " << at;
+        }
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachInstructionSet, PluginExactness, testing::ValuesIn(KivoPlugin::kAllInstructionSets),
                          [](const testing::TestParamInfo<InstructionSet> &info) {
                            return std::string(KivoPlugin::NameOf(info.param));
