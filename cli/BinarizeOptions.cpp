@@ -48,6 +48,8 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
       "PNG, JPEG and TIFF, told by their contents; writes PGM, BMP, PPM, PNG, or 1-bit PBM, PNG or TIFF.\n"
       "The scan resolution of the input is kept in the output. EXIF orientation is not applied.");
   app.set_version_flag("--version", kVersion);
+  // The parser's Windows default takes "/name" for an option; here it is a path.
+  app.allow_windows_style_options(false);
   app.add_option("INPUT", raw.inputs, "Image files to binarize; - reads one image from standard input");
   auto *output = app.add_option("-o,--output", options.output,
                                 "Output file, for a single input; - writes standard output (in the\n"

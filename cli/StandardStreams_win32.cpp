@@ -80,9 +80,9 @@ void RestoreStandardOutput() {
   std::fflush(stdout);
   if (dataDescriptor < 0) return;
   _dup2(dataDescriptor, _fileno(stdout));
+  // Binary, as the data: the text's bytes are the same in every build.
+  _setmode(_fileno(stdout), _O_BINARY);
   SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(dataDescriptor)));
-  // --help and --version are text.
-  _setmode(_fileno(stdout), _O_TEXT);
 }
 
 bool CopyToStandardOutput(const std::string &path, std::string &failure) {
