@@ -263,4 +263,3 @@ TEST_F(BatchBehaviour, ProgressLineOnlyOnATerminal) {
 }
 
 }  // namespace
-

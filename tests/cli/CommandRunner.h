@@ -16,6 +16,7 @@ struct CommandSetup {
   std::string standardInput;     // written to the child's standard input, then closed
   bool errorOnTerminal = false;  // standard error on a pseudo-terminal instead of a pipe
   std::string workingDirectory;  // empty: the test's own
+  bool ownConsole = false;       // Windows: a console of its own, to which console events can be sent
   // Called with the child's process id once it runs, while its output is
   // collected on another thread.
   std::function<void(int pid)> whileRunning;

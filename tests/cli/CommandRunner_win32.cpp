@@ -59,8 +59,9 @@ CommandResult RunCommand(const std::string &program, const std::vector<std::stri
   start.hStdError = errWrite;
   PROCESS_INFORMATION child{};
   const char *directory = setup.workingDirectory.empty() ? nullptr : setup.workingDirectory.c_str();
-  const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NEW_PROCESS_GROUP, nullptr, directory, &start, &child);
+  const DWORD flags = setup.ownConsole ? CREATE_NEW_CONSOLE : CREATE_NEW_PROCESS_GROUP;
+  const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                                      directory, &start, &child);
   for (HANDLE childEnd : {inRead, outWrite, errWrite}) CloseHandle(childEnd);
   if (!started) {
     for (HANDLE ownEnd : {inWrite, outRead, errRead}) CloseHandle(ownEnd);

@@ -1,15 +1,107 @@
-// Whole runs of the Windows build: standard input and output in binary
-// mode, and which rows of the POSIX table cannot run here, with the reason.
+// Whole runs of the Windows build: Ctrl-C as a console event, what a
+// terminated run leaves removed by the next, standard input and output in
+// binary mode, and which rows of the POSIX table cannot run here, with the
+// reason.
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "kivo/image/AtomicFile.h"
 #include "tests/cli/BatchBehaviour.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
+
+// A long run over hard links to the scene; stopped once ready() holds.
+class LongRun : public BatchBehaviour {
+ protected:
+  static constexpr int kCopies = 2000;
+
+  CommandResult RunAndStop(const std::function<void(int pid)> &stop, const std::function<bool()> &ready,
+                           const std::vector<std::string> &extra = {}) {
+    std::filesystem::create_directory(folder / "copies");
+    std::ofstream list(folder / "list.txt");
+    for (int i = 0; i < kCopies; ++i) {
+      const std::filesystem::path copy = folder / "copies" / ("scene" + std::to_string(i) + ".bmp");
+      std::filesystem::create_hard_link(InputFolder() / "scene.bmp", copy);
+      list << copy.string() << "\n";
+    }
+    list.close();
+    std::vector<std::string> arguments = {"--jobs",       "4",           "--list", (folder / "list.txt").string(),
+                                          "--output-dir", Out().string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    CommandSetup setup;
+    setup.ownConsole = true;
+    setup.whileRunning = [&](int pid) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!ready() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      stop(pid);
+    };
+    return RunCommand(kCommandAlone, arguments, setup);
+  }
+
+  std::vector<std::string> Named(bool temporary) const {
+    std::vector<std::string> names = FolderEntries(Out());
+    std::erase_if(names, [temporary](const std::string &name) { return (name.rfind(".kivo-", 0) == 0) != temporary; });
+    return names;
+  }
+};
+
+// Ctrl-C, as a console sends it, to the console of the command alone (this
+// test process ignores it).
+void SendCtrlC(int pid) {
+  FreeConsole();
+  if (!AttachConsole(static_cast<DWORD>(pid))) return;
+  SetConsoleCtrlHandler(nullptr, TRUE);
+  GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+  FreeConsole();
+}
+
+TEST_F(LongRun, CtrlCStopsCleanlyWithStatus130) {
+  const CommandResult result = RunAndStop(SendCtrlC, [this] { return Named(false).size() >= 5; });
+  EXPECT_EQ(result.status, 130) << result.err;
+  EXPECT_NE(result.err.find("(interrupted)"), std::string::npos) << result.err;
+  EXPECT_EQ(Named(true), std::vector<std::string>{});
+  const std::vector<std::string> outputs = Named(false);
+  EXPECT_GE(outputs.size(), 5u);
+  EXPECT_LT(outputs.size(), static_cast<std::size_t>(kCopies)) << "the run ended before Ctrl-C";
+  const Bytes expected = DemoResult(*DecodedInput((InputFolder() / "scene.bmp").string()), {});
+  for (const std::string &name : outputs) EXPECT_EQ(OutputPixels((Out() / name).string()), expected) << name;
+}
+
+// TerminateProcess (taskkill /F), Windows' kill -9, while PNG files are
+// written leaves them under names of this host and process; the next run
+// over the folder removes them.
+TEST_F(LongRun, TheNextRunRemovesWhatATerminatedRunLeft) {
+  int killed = 0;
+  const auto terminate = [&killed](int pid) {
+    killed = pid;
+    const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+    TerminateProcess(process, 9);
+    CloseHandle(process);
+  };
+  const CommandResult result = RunAndStop(terminate, [this] { return Named(true).size() >= 2; }, {"--format", "png"});
+  ASSERT_EQ(result.status, 9);
+  const std::vector<std::string> left = Named(true);
+  EXPECT_FALSE(left.empty()) << "the end came between two files: nothing to remove";
+  const std::string ownName = ".kivo-" + TemporaryFileHost() + "-" + std::to_string(killed) + "-";
+  for (const std::string &name : left) EXPECT_EQ(name.rfind(ownName, 0), 0u) << name;
+
+  const CommandResult next =
+      RunCommand(kCommandAlone, {"-v", "--output-dir", Out().string(), (InputFolder() / "grey.pgm").string()});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(Named(true), std::vector<std::string>{});
+}
 
 std::string AsText(const Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -48,10 +140,10 @@ class PosixOnly : public ::testing::TestWithParam<PosixOnlyRow> {};
 TEST_P(PosixOnly, RowOfThePosixTable) { GTEST_SKIP() << GetParam().reason; }
 
 const PosixOnlyRow kPosixOnlyRows[] = {
-    {"SignalsCtrlC", "SIGINT from kill(): Ctrl-C reaches a Windows program as a console event instead"},
+    {"SignalsCtrlC", "SIGINT from kill(): here Ctrl-C is a console event (LongRun.CtrlCStopsCleanlyWithStatus130)"},
     {"SignalsTerminationRequest", "SIGTERM: Windows has no termination request a program can catch"},
-    {"SignalsClosedTerminal", "SIGHUP: a closed console window is a console event, not sent by tests"},
-    {"KilledRunLeftovers", "kill -9 during a run of 2000 symbolic links to one file"},
+    {"SignalsClosedTerminal", "SIGHUP: closing a console window is an event that no program can send"},
+    {"KilledRunLeftovers", "kill -9: here TerminateProcess (LongRun.TheNextRunRemovesWhatATerminatedRunLeft)"},
     {"LeftoversOfEndedProcesses", "fork() makes the ended process whose leftover is removed"},
     {"FullFileSystem", "mounting a small tmpfs"},
     {"InterruptionWhileReadingStandardInput", "a FIFO and SIGINT"},
