@@ -160,8 +160,8 @@ std::vector<Seed> LoadSeeds(int argc, char **argv) {
     }
     std::sort(files.begin(), files.end());  // the same order everywhere
     for (const auto &file : files) {
-      seeds.push_back({std::filesystem::path(argv[i]).filename().string() + "/" + file.filename().string(),
-                       ReadFile(file)});
+      seeds.push_back(
+          {std::filesystem::path(argv[i]).filename().string() + "/" + file.filename().string(), ReadFile(file)});
     }
   }
   return seeds;
