@@ -18,10 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 #include "tests/cli/BatchBehaviour.h"
 #include "tests/image/SmallFileSystem_posix.h"
 #include "tests/support/CaseNames.h"
+
+using namespace kivo::detail;
 
 namespace {
 

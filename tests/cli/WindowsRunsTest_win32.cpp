@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 #include "tests/cli/BatchBehaviour.h"
 #include "tests/support/CaseNames.h"
+
+using namespace kivo::detail;
 
 namespace {
 
