@@ -39,6 +39,19 @@ bool MakePipe(HANDLE &read, HANDLE &write, bool childReads) {
   return SetHandleInformation(childReads ? write : read, HANDLE_FLAG_INHERIT, 0);
 }
 
+// Puts a suspended process in a new job object with a process memory limit.
+HANDLE InJobWithMemoryLimit(HANDLE process, unsigned long long bytes) {
+  const HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+  limits.ProcessMemoryLimit = static_cast<SIZE_T>(bytes);
+  if (job != nullptr) {
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    AssignProcessToJobObject(job, process);
+  }
+  return job;
+}
+
 }  // namespace
 
 CommandResult RunCommand(const std::string &program, const std::vector<std::string> &arguments,
@@ -59,13 +72,19 @@ CommandResult RunCommand(const std::string &program, const std::vector<std::stri
   start.hStdError = errWrite;
   PROCESS_INFORMATION child{};
   const char *directory = setup.workingDirectory.empty() ? nullptr : setup.workingDirectory.c_str();
-  const DWORD flags = setup.ownConsole ? CREATE_NEW_CONSOLE : CREATE_NEW_PROCESS_GROUP;
+  const DWORD flags = (setup.ownConsole ? CREATE_NEW_CONSOLE : CREATE_NEW_PROCESS_GROUP) |
+                      (setup.jobMemoryLimit > 0 ? CREATE_SUSPENDED : 0);
   const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
                                       directory, &start, &child);
   for (HANDLE childEnd : {inRead, outWrite, errWrite}) CloseHandle(childEnd);
   if (!started) {
     for (HANDLE ownEnd : {inWrite, outRead, errRead}) CloseHandle(ownEnd);
     return {};
+  }
+  HANDLE job = nullptr;
+  if (setup.jobMemoryLimit > 0) {
+    job = InJobWithMemoryLimit(child.hProcess, setup.jobMemoryLimit);
+    ResumeThread(child.hThread);
   }
   std::thread feeder([&setup, inWrite] {
     const std::string &text = setup.standardInput;
@@ -84,6 +103,7 @@ CommandResult RunCommand(const std::string &program, const std::vector<std::stri
   GetExitCodeProcess(child.hProcess, &status);
   CloseHandle(child.hProcess);
   CloseHandle(child.hThread);
+  if (job != nullptr) CloseHandle(job);
   feeder.join();
   outCollector.join();
   errCollector.join();

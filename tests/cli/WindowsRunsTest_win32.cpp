@@ -131,6 +131,37 @@ TEST_F(BatchBehaviour, StandardInputToStandardOutputInBinaryMode) {
   EXPECT_NE(failed.err.find("kivo-binarize: -: unknown image format"), std::string::npos) << failed.err;
 }
 
+// Whether this system keeps a job object's process memory limit (Wine 8
+// accepts one and reads back none).
+bool JobsKeepMemoryLimits() {
+  const HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+  limits.ProcessMemoryLimit = 300u << 20;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION kept{};
+  QueryInformationJobObject(job, JobObjectExtendedLimitInformation, &kept, sizeof kept, nullptr);
+  CloseHandle(job);
+  return kept.ProcessMemoryLimit == limits.ProcessMemoryLimit;
+}
+
+// A job object's memory limit, as schedulers set it, is the default budget:
+// a file that needs more fails before it is read, naming the limit.
+TEST_F(BatchBehaviour, UnderAJobMemoryLimitTheBudgetFollowsIt) {
+  if (!JobsKeepMemoryLimits()) GTEST_SKIP() << "this system (Wine) keeps no memory limit of a job object";
+  const std::string huge = SparsePgm(folder / "huge.pgm", 30000, 30000);
+  CommandSetup setup;
+  setup.jobMemoryLimit = 300ull << 20;
+  const CommandResult result = RunCommand(
+      kCommandAlone, {"--invert", "--output-dir", Out().string(), huge, (InputFolder() / "scene.bmp").string()}, setup);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("huge.pgm: out of memory for a 30000x30000 image (it needs 2.5 GiB, the memory budget "
+                            "is 300 MiB; --memory sets it)\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("1 done, 0 skipped, 1 failed"), std::string::npos) << result.err;
+}
+
 struct PosixOnlyRow {
   const char *name;
   const char *reason;
@@ -150,7 +181,6 @@ const PosixOnlyRow kPosixOnlyRows[] = {
     {"FullFileSystem", "mounting a small tmpfs"},
     {"InterruptionWhileReadingStandardInput", "a FIFO and SIGINT"},
     {"ProgressLineOnlyOnATerminal", "a pseudo-terminal"},
-    {"MemoryLimits", "ulimit -v, the address-space limit of a POSIX shell"},
 };
 INSTANTIATE_TEST_SUITE_P(NotOnWindows, PosixOnly, ::testing::ValuesIn(kPosixOnlyRows), kivotest::CaseName());
 
