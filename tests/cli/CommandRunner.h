@@ -14,6 +14,7 @@ struct CommandResult {
 
 struct CommandSetup {
   std::string standardInput;     // written to the child's standard input, then closed
+  bool keepInputOpen = false;    // Windows: standard input closed only when the child has ended
   bool errorOnTerminal = false;  // standard error on a pseudo-terminal instead of a pipe
   std::string workingDirectory;  // empty: the test's own
   bool ownConsole = false;       // Windows: a console of its own, to which console events can be sent

@@ -86,12 +86,13 @@ CommandResult RunCommand(const std::string &program, const std::vector<std::stri
     job = InJobWithMemoryLimit(child.hProcess, setup.jobMemoryLimit);
     ResumeThread(child.hThread);
   }
-  std::thread feeder([&setup, inWrite] {
+  std::thread feeder([&setup, &child, inWrite] {
     const std::string &text = setup.standardInput;
     DWORD wrote = 0;
     for (std::size_t done = 0; done < text.size(); done += wrote) {
       if (!WriteFile(inWrite, text.data() + done, static_cast<DWORD>(text.size() - done), &wrote, nullptr)) break;
     }
+    if (setup.keepInputOpen) WaitForSingleObject(child.hProcess, INFINITE);
     CloseHandle(inWrite);
   });
   CommandResult result;

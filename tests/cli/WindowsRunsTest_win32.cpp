@@ -81,6 +81,35 @@ TEST_F(LongRun, CtrlCStopsCleanlyWithStatus130) {
   for (const std::string &name : outputs) EXPECT_EQ(OutputPixels((Out() / name).string()), expected) << name;
 }
 
+// Ctrl-C while the command waits for its image on standard input (a pipe
+// whose writer neither writes nor closes it) stops it as during a run,
+// without a copy left behind.
+TEST_F(BatchBehaviour, CtrlCWhileReadingStandardInput) {
+  CommandSetup setup;
+  setup.ownConsole = true;
+  setup.keepInputOpen = true;
+  setup.whileRunning = [](int pid) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SendCtrlC(pid);
+  };
+  const std::filesystem::path temporaries = std::filesystem::temp_directory_path();
+  const auto copies = [&temporaries] {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(temporaries)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("kivo-binarize-input-", 0) == 0) names.push_back(name);
+    }
+    return names;
+  };
+  const std::vector<std::string> before = copies();
+  const CommandResult result = RunCommand(kCommandAlone, {"-o", (Out() / "result.pgm").string(), "-"}, setup);
+  EXPECT_EQ(result.status, 130) << result.err;
+  EXPECT_NE(result.err.find("kivo-binarize: interrupted while reading standard input\n"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(copies(), before);
+  EXPECT_EQ(FolderEntries(Out()), std::vector<std::string>{});
+}
+
 // TerminateProcess (taskkill /F), Windows' kill -9, while PNG files are
 // written leaves them under names of this host and process; the next run
 // over the folder removes them.
