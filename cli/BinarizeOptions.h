@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kivo/codecs/RowStreams.h"
@@ -49,7 +50,11 @@ struct BinarizeOptions {
   ExistingOutput existing = ExistingOutput::eRefuse;
   bool quiet = false;
   bool verbose = false;
-  ReadOptions reading;  // --page, --strict, --max-pixels
+  ReadOptions reading;  // --page, --strict, --max-pixels, --no-auto-orient
+  // --all-pages: every page of an input, each to its own output; the page
+  // count of each input, counted before any file is read.
+  bool allPages = false;
+  std::unordered_map<std::string, int> pageCounts;
   // --memory-budget: what one input may hold while it streams.
   int memoryBudgetMegabytes = 256;
 };

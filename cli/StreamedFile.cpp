@@ -54,8 +54,9 @@ bool CanStream(const BinarizeSettings &settings) {
 }
 
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
-                             WriteOptions writing, int &threshold) {
+                             int page, WriteOptions writing, int &threshold) {
   ReadOptions reading = options.reading;
+  reading.page = page;
   reading.memoryBudget = std::int64_t{options.memoryBudgetMegabytes} << 20;
   std::string failure;
   std::unique_ptr<CRowSource> source = OpenInput(input, reading, options.jobs, failure);

@@ -12,10 +12,10 @@
 // image; the other methods and the inversion are not streamed yet).
 bool CanStream(const BinarizeSettings &settings);
 
-// Reads input with options.reading under the memory budget, binarizes and
+// Reads page (from 0) of input with options.reading under the memory budget, binarizes and
 // writes output with writing (its resolution taken from the input). Otsu's
 // level reads the file once, keeping the grey image, when that fits in the
 // budget, and twice otherwise. Empty on success, with threshold set; else
 // the reason.
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
-                             WriteOptions writing, int &threshold);
+                             int page, WriteOptions writing, int &threshold);
