@@ -53,6 +53,8 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
       "The scan resolution of the input is kept in the output. Pictures are turned upright by their\n"
       "orientation tag (JPEG Exif, TIFF Orientation), as viewers show them: see --no-auto-orient.");
   app.set_version_flag("--version", kVersion);
+  // The parser's Windows default takes "/name" for an option; here it is a path.
+  app.allow_windows_style_options(false);
   app.add_option("INPUT", raw.inputs, "Image files to binarize; - reads one image from standard input");
   auto *output = app.add_option("-o,--output", options.output,
                                 "Output file, for a single input; - writes standard output (in the\n"

@@ -1,29 +1,20 @@
 #include "kivo/cli/Interruption.h"
 
 #include <atomic>
-#include <csignal>
 
 namespace {
 
-// 0 until the first signal arrives, then its number.
-std::atomic<int> firstSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the signal is noted from a signal handler");
-
-extern "C" void NoteInterruption(int signal) {
-  int none = 0;
-  firstSignal.compare_exchange_strong(none, signal);
-  std::signal(signal, SIG_DFL);
-}
+// 0 until the first request arrives, then the status it stands for.
+std::atomic<int> firstStatus{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the request is noted from a signal handler");
 
 }  // namespace
 
-void CatchInterruptions() {
-  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, NoteInterruption);
-#ifdef SIGHUP  // a POSIX signal, absent on Windows
-  std::signal(SIGHUP, NoteInterruption);
-#endif
+bool NoteInterruption(int status) {
+  int none = 0;
+  return firstStatus.compare_exchange_strong(none, status);
 }
 
-bool WasInterrupted() { return firstSignal.load() != 0; }
+bool WasInterrupted() { return firstStatus.load() != 0; }
 
-int InterruptedStatus() { return 128 + firstSignal.load(); }
+int InterruptedStatus() { return firstStatus.load(); }

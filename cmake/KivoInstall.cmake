@@ -28,13 +28,13 @@ function(kivo_link_items target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# kivo_pkgconfig_dependency(<prefix> <module>): a pkg-config module that an
-# installed library needs, imported by the build as PkgConfig::<prefix>.
-# Consumers of the CMake package import it the same way, and the development
+# kivo_pkgconfig_dependency(<layer> <prefix> <module>): a pkg-config module
+# that an installed layer needs, imported by the build as PkgConfig::<prefix>.
+# Consumers of the CMake package import it the same way when they ask for
+# that layer (KivoConfig.cmake.in), and the development
 # package depends on the Debian package that ships the module's file.
-function(kivo_pkgconfig_dependency prefix module)
-  string(APPEND KIVO_CONFIG_DEPENDENCIES
-    "find_dependency(PkgConfig)\npkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})\n")
+function(kivo_pkgconfig_dependency layer prefix module)
+  string(APPEND KIVO_CONFIG_DEPENDENCIES "kivo_layer_needs(${layer} ${prefix} ${module})\n")
   set(KIVO_CONFIG_DEPENDENCIES "${KIVO_CONFIG_DEPENDENCIES}" PARENT_SCOPE)
   find_program(KIVO_DPKG_QUERY dpkg-query)
   if(NOT WIN32 AND KIVO_DPKG_QUERY)
@@ -83,7 +83,7 @@ macro(kivo_install_layer target name)
         message(FATAL_ERROR "${target} links ${link}: import one pkg-config module per target")
       endif()
       list(APPEND KIVO_PC_REQUIRES ${module})
-      kivo_pkgconfig_dependency(${import_prefix} ${module})
+      kivo_pkgconfig_dependency(${name} ${import_prefix} ${module})
     elseif(link STREQUAL "Threads::Threads")
       string(APPEND KIVO_PC_LIBS " -pthread")
       string(APPEND KIVO_CONFIG_DEPENDENCIES "find_dependency(Threads)\n")

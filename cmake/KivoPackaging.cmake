@@ -2,7 +2,8 @@
 # programs, the plug-in, the scene) and kivo-dev (headers, static libraries,
 # CMake and pkg-config files), so that people who run the commands get no
 # headers and people who build on the toolkit get no programs and none of
-# the libraries the programs load. Windows: a ZIP of the programs' folder.
+# the libraries the programs load. Windows: a ZIP of the programs' folder
+# and a development ZIP.
 
 set(CPACK_PACKAGE_NAME kivo)
 set(CPACK_PACKAGE_VENDOR "Kivo")
@@ -21,7 +22,9 @@ if(WIN32)
   # after the archive.
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  set(CPACK_COMPONENTS_ALL Runtime)
+  # A second archive, for mingw-w64 developers: the headers, the static
+  # libraries and the CMake package.
+  set(CPACK_COMPONENTS_ALL Runtime Development)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     set(KIVO_PACKAGE_PLATFORM win32)
   else()
@@ -29,6 +32,7 @@ if(WIN32)
   endif()
   set(CPACK_PACKAGE_FILE_NAME Kivo-${PROJECT_VERSION}-${KIVO_PACKAGE_PLATFORM})
   set(CPACK_ARCHIVE_RUNTIME_FILE_NAME ${CPACK_PACKAGE_FILE_NAME})
+  set(CPACK_ARCHIVE_DEVELOPMENT_FILE_NAME Kivo-dev-${PROJECT_VERSION}-${KIVO_PACKAGE_PLATFORM})
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)

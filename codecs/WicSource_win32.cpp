@@ -54,7 +54,7 @@ std::uint32_t BigEndian16(const unsigned char *b) { return (std::uint32_t{b[0]} 
 std::uint32_t BigEndian32(const unsigned char *b) { return (BigEndian16(b) << 16) | BigEndian16(b + 2); }
 
 // The size a PNG or JPEG header claims, read before any decoder sees the
-// file; false when it is not found (the decoder then refuses the file).
+// file; false when it is not found.
 bool ClaimedSize(const std::vector<unsigned char> &file, CodecFormat format, std::int64_t &width,
                  std::int64_t &height) {
   if (format == CodecFormat::ePng) {
@@ -63,14 +63,20 @@ bool ClaimedSize(const std::vector<unsigned char> &file, CodecFormat format, std
     height = BigEndian32(file.data() + 20);
     return true;
   }
-  // JPEG: the first frame header (SOF0..SOF15 but DHT, JPG and DAC).
-  for (std::size_t at = 2; at + 9 < file.size();) {
-    if (file[at] != 0xFF) return false;
+  // JPEG: the first frame header (SOF0..SOF15 but DHT, JPG and DAC), found
+  // as the decoder finds it: bytes before a marker and fill bytes are
+  // passed over. None before the image data or the end: false.
+  for (std::size_t at = 2; at + 1 < file.size();) {
     const unsigned char marker = file[at + 1];
-    if (marker == 0xFF) {
+    if (file[at] != 0xFF || marker == 0xFF || marker == 0x00) {
       ++at;
       continue;
     }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9 || at + 9 >= file.size()) return false;
     if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
       height = BigEndian16(file.data() + at + 5);
       width = BigEndian16(file.data() + at + 7);
@@ -96,9 +102,13 @@ class CWicSource : public CRowSource {
     file.resize(static_cast<std::size_t>(bytes->Size()));
     if (!bytes->ReadExactly(file.data(), file.size())) return std::string(name) + ": cannot read the file";
     std::int64_t width = 0, height = 0;
+    // A JPEG decoder of the component decodes the whole frame of the size
+    // it finds, unchecked, so a JPEG without a size found here is refused.
     if (format != CodecFormat::eTiff && ClaimedSize(file, format, width, height)) {
       if (std::string refusal = StreamRefusal(width, height, options, true, 4); !refusal.empty())
         return name + (": " + refusal);
+    } else if (format == CodecFormat::eJpeg) {
+      return std::string(name) + ": damaged file (no frame header before the image data)";
     }
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void **>(factory.Out())))) {

@@ -618,7 +618,7 @@ const CommandCase kCases[] = {
     {"TwoInputsOneOutputNeitherOption",
      {"--jobs", "1", "--output-dir", "OUT", "IN/scene.bmp", "IN/elsewhere/scene.pgm"},
      2,
-     "scene.bmp and .*/elsewhere/scene.pgm -> .*/scene_bin.pgm\n",
+     "scene.bmp and .*/elsewhere/scene.pgm -> .*[/\\\\]scene_bin.pgm\n",
      {}},
     {"InputListedTwice",
      {"--output-dir", "OUT", "IN/scene.bmp", "IN/grey.pgm", "IN/./scene.bmp"},

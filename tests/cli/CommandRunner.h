@@ -14,8 +14,13 @@ struct CommandResult {
 
 struct CommandSetup {
   std::string standardInput;     // written to the child's standard input, then closed
+  bool keepInputOpen = false;    // Windows: standard input closed only when the child has ended
   bool errorOnTerminal = false;  // standard error on a pseudo-terminal instead of a pipe
   std::string workingDirectory;  // empty: the test's own
+  bool ownConsole = false;       // Windows: a console of its own, to which console events can be sent
+  // Windows: above 0, the child runs in a job object with this process
+  // memory limit, as schedulers and services run programs.
+  unsigned long long jobMemoryLimit = 0;
   // Called with the child's process id once it runs, while its output is
   // collected on another thread.
   std::function<void(int pid)> whileRunning;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 
 #include "kivo/image/SaveToFile.h"
@@ -149,6 +150,13 @@ Bytes OutputPixels(const std::string &path) {
     grey.push_back(rgb[0]);
   }
   return grey;
+}
+
+std::string SparsePgm(const std::filesystem::path &path, int width, int height) {
+  const std::string header = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+  std::ofstream(path, std::ios::binary) << header;
+  std::filesystem::resize_file(path, header.size() + static_cast<std::uintmax_t>(width) * height);
+  return path.string();
 }
 
 const std::filesystem::path &InputFolder() {

@@ -64,6 +64,10 @@ std::string ShellOutput(const std::string &command);
 // damaged.bmp, empty.png, notes.txt, folder.bmp (a folder) and list.txt.
 const std::filesystem::path &InputFolder();
 
+// A black grey image of width x height as a sparse PGM file at path (no
+// disk space); its path.
+std::string SparsePgm(const std::filesystem::path &path, int width, int height);
+
 // Every test gets a fresh output folder.
 class CommandTest : public ImageFileTest {
  protected:

@@ -19,11 +19,7 @@ class MemoryLimit : public CommandTest {
  protected:
   // A black grey image of width x height in a sparse file.
   std::string SparsePgm(const std::string &name, int width, int height) {
-    const std::filesystem::path path = folder / name;
-    const std::string header = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    std::ofstream(path, std::ios::binary) << header;
-    std::filesystem::resize_file(path, header.size() + static_cast<std::uintmax_t>(width) * height);
-    return path.string();
+    return ::SparsePgm(folder / name, width, height);
   }
 
   // The command with its address space limited to kibibytes, as batch
@@ -36,6 +32,12 @@ class MemoryLimit : public CommandTest {
 
   void SetUp() override {
     CommandTest::SetUp();
+#if defined(_WIN32)
+    if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).rfind("UnderALimit", 0) == 0) {
+      GTEST_SKIP() << "ulimit -v, the address-space limit of a POSIX shell; Windows limits a job object instead "
+                      "(BatchBehaviour.UnderAJobMemoryLimitTheBudgetFollowsIt)";
+    }
+#endif
 #if defined(__SANITIZE_ADDRESS__)
     if (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Limit") !=
         std::string::npos) {

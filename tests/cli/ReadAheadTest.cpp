@@ -50,6 +50,7 @@ TEST(ReadAhead, GivesTheRowsOfItsReader) {
 
 // A PNG cut short: its reader fails after the rows it could inflate.
 TEST(ReadAhead, StopsWhereItsReaderFails) {
+  if (!ReadsRowByRow(CodecFormat::ePng)) GTEST_SKIP() << "this build decodes a PNG file whole: a cut one fails at once";
   CRasterImage picture(20000, 120, eGray8);
   std::mt19937 rng(7);
   for (int i = 0; i < 20000 * 120; ++i) picture.pixels[i] = static_cast<unsigned char>(rng() & 0xFF);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,9 +94,16 @@ class StreamedFile : public CommandTest, public ::testing::WithParamInterface<St
 
 TEST_P(StreamedFile, EqualsTheWholeImagePathInEveryFormat) {
   const StreamCase &c = GetParam();
-  const std::vector<std::string> inputs = MakeInputs();
+  std::vector<std::string> inputs = MakeInputs();
+  // Under a budget of a few rows, only files read row by row can run (the
+  // Windows build decodes PNG, JPEG and TIFF whole).
+  if (std::find(c.options.begin(), c.options.end(), "--memory-budget") != c.options.end()) {
+    std::erase_if(inputs, [](const std::string &input) { return !ReadsRowByRow(WritableFormatOfName(input)); });
+  }
   for (const char *format : {"png", "png1", "pbm", "tiff", "pgm"}) {
     if (std::string(format) == "tiff" && !CanWriteFormat(CodecFormat::eTiff)) continue;
+    // ImageMagick reads those outputs back; the Windows build has PGM alone.
+    if (std::string(format) != "pgm" && !HaveImageMagick()) continue;
     std::filesystem::remove_all(Out());
     std::filesystem::create_directory(Out());
     std::vector<std::string> arguments = c.options;

@@ -111,6 +111,18 @@ TEST_F(CodecFiles, PixelLimitIsSettable) {
 
 // Found by fuzzing: 65533 samples per pixel in a small picture took
 // libtiff 48 s to decode.
+// Bytes before a marker, which decoders pass over, do not hide a frame
+// header's claim: the mutation fuzzer's input that made Wine's JPEG decoder
+// write past its buffer.
+TEST_F(CodecFiles, JpegWithBytesBeforeAHugeFrameHeaderIsRefusedFromTheHeader) {
+  const Bytes jpeg = ReadWholeFile(KIVO_SOURCE_DIR "/fuzz/regressions/codecs_jpeg/bytes-before-a-huge-frame-header");
+  ASSERT_FALSE(jpeg.empty());
+  CRasterImage image;
+  const std::string failure = ReadImage(jpeg.data(), jpeg.size(), image);
+  EXPECT_NE(failure.find("image too large (65500x65500"), std::string::npos) << failure;
+  EXPECT_EQ(image.pixels, nullptr);
+}
+
 TEST_F(CodecFiles, TiffWithThousandsOfSamplesPerPixelIsRefused) {
   if (DecodedByWic()) GTEST_SKIP() << "TIFF is decoded by WIC here, which decides what it reads";
   const Bytes tiff = TiffHeader(13, 12551, 65533);

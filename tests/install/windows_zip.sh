@@ -17,7 +17,7 @@ rm -rf "$work"
 mkdir -p "$work/unpacked"
 "$cpack" --config "$build/CPackConfig.cmake" -G ZIP -B "$work/packages" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; fail "cpack could not build the ZIP"; }
-archive=$(echo "$work"/packages/*.zip)
+archive=$(echo "$work"/packages/Kivo-[0-9]*.zip)
 [ -f "$archive" ] || fail "no ZIP in $work/packages"
 unzip -q "$archive" -d "$work/unpacked"
 folder=$work/unpacked/$(basename "$archive" .zip)
@@ -28,6 +28,19 @@ done
 unexpected=$(unzip -Z1 "$archive" | grep -E '\.(h|a|cmake|pc)$' || true)
 [ -z "$unexpected" ] || fail "development files in the ZIP:"$'\n'"$unexpected"
 echo "ok: $(basename "$archive") holds the demo, the plug-in, the scene, the licence notes and the workbench"
+
+# The batch command and its note, run in the unpacked folder on the scene.
+for file in kivo-binarize.exe README-kivo-binarize.txt; do
+  [ -f "$folder/$file" ] || fail "$file is not in the ZIP's folder $(basename "$folder")"
+done
+(cd "$folder" && wine kivo-binarize.exe tool_scene.bmp -o "$(winepath -w "$work/scene.tif")") \
+  >"$work/command-stdout.txt" 2>"$work/command-stderr.txt" ||
+  { cat "$work/command-stderr.txt"; fail "kivo-binarize.exe failed in the unpacked folder"; }
+[ -s "$work/scene.tif" ] || fail "kivo-binarize.exe wrote no TIFF"
+[ ! -s "$work/command-stdout.txt" ] || fail "kivo-binarize.exe printed on standard output"
+grep -q "loaded Kivo performance library" "$work/command-stderr.txt" ||
+  fail "kivo-binarize.exe did not load the plug-in beside it"
+echo "ok: kivo-binarize.exe binarizes the scene in the unpacked folder, with the plug-in"
 
 (cd "$folder" && exec wine BinarizeDemo.exe >"$work/stdout.txt" 2>/dev/null) &
 demo_pid=$!

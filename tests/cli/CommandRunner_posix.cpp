@@ -1,5 +1,3 @@
-#include "tests/cli/CommandRunner.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +6,8 @@
 #include <unistd.h>
 
 #include <thread>
+
+#include "tests/cli/CommandRunner.h"
 
 namespace {
 
