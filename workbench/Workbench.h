@@ -116,7 +116,7 @@ class CWorkbench : public CMainWindowEventInterface, public CWorkbenchEventInter
 
   std::unique_ptr<CRasterImage> picture;  // as read from the file
   std::string picturePath;
-  std::unique_ptr<CRasterImage> grey, result, overlay, display, eroded;
+  std::unique_ptr<CRasterImage> grey, result, overlay, display;
   CRasterImage histogramCanvas;
   GreyHistogram histogram = {};
   // A region selected on the picture, in its pixels; cleared by a click and

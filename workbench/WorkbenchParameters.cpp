@@ -1,7 +1,7 @@
 // The workbench's local methods: which parameter trackbars show, what their
 // positions set, and the pass that binarizes with them.
 
-#include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/BinarizePipeline.h"
 #include "kivo/processing/LocalThresholds.h"
 #include "kivo/workbench/ThresholdMethods.h"
 #include "kivo/workbench/Workbench.h"
@@ -49,15 +49,13 @@ bool CWorkbench::ParameterChanged(int slot, int position) {
   return used != before;
 }
 
-// The local threshold of the grey picture, then the opening, as the
-// pipeline does for a level.
+// The grey, the local threshold and the opening in the toolkit's one pass,
+// as for a level.
 void CWorkbench::ProcessLocal() {
-  ImageProcessor::LocalThreshold(*grey, *result, ChosenLocalParameters());
-  if (maskSize >= 2) {
-    if (!eroded || eroded->width != result->width || eroded->height != result->height)
-      eroded = std::make_unique<CRasterImage>(result->width, result->height, eGray8);
-    ImageProcessor::Erode(*result, *eroded, maskSize);
-    ImageProcessor::Dilate(*eroded, *result, maskSize);
-  }
+  ImageProcessor::BinarizePipelineSettings settings;
+  settings.approximateGray = true;
+  settings.maskSize = maskSize;
+  settings.local = &ChosenLocalParameters();
+  ImageProcessor::RunBinarizePipeline(*picture, *result, settings);
   FinishResult();
 }

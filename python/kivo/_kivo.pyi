@@ -46,6 +46,22 @@ def _binarize(
     copy: bool,
     /,
 ) -> _Image: ...
+def _binarize_local(
+    image: _Image,
+    method: int,
+    window: int,
+    krct: Sequence[Tuple[int, int]],
+    contrast: int,
+    phansalkar: Sequence[float],
+    open_size: int,
+    close_size: int,
+    despeckle_area: int,
+    weighted_grey: bool,
+    threads: int,
+    out: Optional[_Image],
+    copy: bool,
+    /,
+) -> _Image: ...
 def close(image: _Image, size: int = ..., *, out: Optional[_Image] = ..., copy: bool = ...) -> _Image: ...
 def despeckle(image: _Image, min_area: int, *, out: Optional[_Image] = ..., copy: bool = ...) -> _Image: ...
 def evaluate(

@@ -2,7 +2,7 @@
 rationals here, as kivo-binarize --local takes them, then run in C++."""
 
 from fractions import Fraction
-from typing import Dict, Literal, Optional, Tuple, Union
+from typing import Dict, List, Literal, Optional, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -41,6 +41,47 @@ def _exact(value: Number, name: str) -> Fraction:
     return fraction
 
 
+# The arguments of the extension's local threshold calls: the method's index,
+# window, k, r, c, t as (numerator, denominator), contrast, and Phansalkar's
+# k, r, p, q as doubles.
+LocalArguments = Tuple[int, int, List[Tuple[int, int]], int, List[float]]
+
+
+def _local_arguments(name: str, method: str, window: Optional[int], k: Optional[Number], r: Optional[Number],
+                     c: Optional[Number], t: Optional[Number], contrast: Optional[int], p: Optional[Number],
+                     q: Optional[Number]) -> LocalArguments:
+    """A local method's parameters checked, defaulted and made exact; name
+    is the argument that holds the method, for the message."""
+    if method not in _METHODS:
+        raise ValueError(f"{name} must be one of {', '.join(_METHODS)}, not {method!r}")
+    given = {"k": k, "r": r, "c": c, "t": t, "contrast": contrast, "p": p, "q": q}
+    for name, value in given.items():
+        if value is not None and method not in _APPLIES[name]:
+            raise ValueError(f"{name} does not apply to method {method!r}")
+    defaults = _local_defaults(_METHODS.index(method))
+    if window is None:
+        window = defaults[0]
+    if isinstance(window, bool) or not isinstance(window, int) or not (1 <= window <= 1023 and window % 2 == 1):
+        raise ValueError(f"window must be an odd number from 1 to 1023, not {window!r}")
+    if contrast is not None and (isinstance(contrast, bool) or not isinstance(contrast, int)
+                                 or not 0 <= contrast <= 255):
+        raise ValueError(f"contrast must be from 0 to 255, not {contrast!r}")
+    phansalkar = method == "phansalkar"
+    default_k = Fraction(repr(defaults[6])) if phansalkar else Fraction(*defaults[1])
+    default_r = Fraction(repr(defaults[7])) if phansalkar else Fraction(*defaults[2])
+    exact_k = _exact(k if k is not None else default_k, "k")
+    exact_r = _exact(r if r is not None else default_r, "r")
+    if exact_r <= 0:
+        raise ValueError(f"r must be above 0, not {r!r}")
+    exact_c = _exact(c if c is not None else Fraction(*defaults[3]), "c")
+    exact_t = _exact(t if t is not None else Fraction(*defaults[4]), "t")
+    exact_p = _exact(p if p is not None else Fraction(repr(defaults[8])), "p")
+    exact_q = _exact(q if q is not None else Fraction(repr(defaults[9])), "q")
+    rationals = [(value.numerator, value.denominator) for value in (exact_k, exact_r, exact_c, exact_t)]
+    doubles = [float(value) for value in (exact_k, exact_r, exact_p, exact_q)]
+    return (_METHODS.index(method), window, rationals, defaults[5] if contrast is None else contrast, doubles)
+
+
 def local_threshold(image: npt.NDArray[np.uint8], method: LocalMethod = "sauvola", *, window: Optional[int] = None,
                     k: Optional[Number] = None, r: Optional[Number] = None, c: Optional[Number] = None,
                     t: Optional[Number] = None, contrast: Optional[int] = None, p: Optional[Number] = None,
@@ -73,32 +114,5 @@ def local_threshold(image: npt.NDArray[np.uint8], method: LocalMethod = "sauvola
     not use raises ValueError. The bytes of kivo-binarize --local with the
     same parameters and --open 0. out may be image itself.
     """
-    if method not in _METHODS:
-        raise ValueError(f"method must be one of {', '.join(_METHODS)}, not {method!r}")
-    given = {"k": k, "r": r, "c": c, "t": t, "contrast": contrast, "p": p, "q": q}
-    for name, value in given.items():
-        if value is not None and method not in _APPLIES[name]:
-            raise ValueError(f"{name} does not apply to method {method!r}")
-    defaults = _local_defaults(_METHODS.index(method))
-    if window is None:
-        window = defaults[0]
-    if isinstance(window, bool) or not isinstance(window, int) or not (1 <= window <= 1023 and window % 2 == 1):
-        raise ValueError(f"window must be an odd number from 1 to 1023, not {window!r}")
-    if contrast is not None and (isinstance(contrast, bool) or not isinstance(contrast, int)
-                                 or not 0 <= contrast <= 255):
-        raise ValueError(f"contrast must be from 0 to 255, not {contrast!r}")
-    phansalkar = method == "phansalkar"
-    default_k = Fraction(repr(defaults[6])) if phansalkar else Fraction(*defaults[1])
-    default_r = Fraction(repr(defaults[7])) if phansalkar else Fraction(*defaults[2])
-    exact_k = _exact(k if k is not None else default_k, "k")
-    exact_r = _exact(r if r is not None else default_r, "r")
-    if exact_r <= 0:
-        raise ValueError(f"r must be above 0, not {r!r}")
-    exact_c = _exact(c if c is not None else Fraction(*defaults[3]), "c")
-    exact_t = _exact(t if t is not None else Fraction(*defaults[4]), "t")
-    exact_p = _exact(p if p is not None else Fraction(repr(defaults[8])), "p")
-    exact_q = _exact(q if q is not None else Fraction(repr(defaults[9])), "q")
-    rationals = [(value.numerator, value.denominator) for value in (exact_k, exact_r, exact_c, exact_t)]
-    doubles = [float(value) for value in (exact_k, exact_r, exact_p, exact_q)]
-    return _local_threshold(image, _METHODS.index(method), window, rationals, defaults[5] if contrast is None else contrast,
-                            doubles, out, copy)
+    arguments = _local_arguments("method", method, window, k, r, c, t, contrast, p, q)
+    return _local_threshold(image, *arguments, out, copy)

@@ -1,5 +1,8 @@
 #include "Operations.h"
 
+#include <pybind11/stl.h>
+
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,9 +157,15 @@ struct Cleanups {
   int despeckleArea = 0;
 };
 
-py::array Binarize(const py::handle &image, const py::handle &threshold, const Cleanups &cleanups, bool weightedGrey,
+// binarize's threshold: a level, an automatic method's level, or (when
+// local is given) a local method's threshold, the level then unused.
+struct ThresholdChoice {
+  LevelChoice level;
+  const LocalThresholdParameters *local = nullptr;
+};
+
+py::array Binarize(const py::handle &image, const ThresholdChoice &choice, const Cleanups &cleanups, bool weightedGrey,
                    int threads, const py::handle &out, bool copy) {
-  const LevelChoice choice = ChooseLevel(threshold);
   CheckNotNegative(cleanups.openSize, "open_size");
   CheckNotNegative(cleanups.closeSize, "close_size");
   CheckNotNegative(cleanups.despeckleArea, "despeckle_area");
@@ -166,9 +175,11 @@ py::array Binarize(const py::handle &image, const py::handle &threshold, const C
   SeparateFromOutput(input, output, false);
   py::gil_scoped_release released;
   // Sizes 0 and 1 are no opening, as on the command line and in the pipeline.
-  ImageProcessor::BinarizePipelineSettings settings{!weightedGrey, choice.level, cleanups.openSize, threads};
+  ImageProcessor::BinarizePipelineSettings settings{!weightedGrey, choice.level.level, cleanups.openSize, threads};
+  settings.local = choice.local;
+  const std::optional<GlobalLevelMethod> &method = choice.level.method;
   const CRasterImage &source =
-      choice.method ? GreyForLevel(*input.record, weightedGrey, *choice.method, settings.level) : *input.record;
+      method ? GreyForLevel(*input.record, weightedGrey, *method, settings.level) : *input.record;
   // A method without a level for this image: the command fails the file.
   if (settings.level < 0) throw py::value_error("the threshold method gives no level for this image");
   CRasterImage &result = *output.record;
@@ -180,7 +191,17 @@ py::array Binarize(const py::handle &image, const py::handle &threshold, const C
 
 py::array BinarizeCall(const py::handle &image, const py::handle &threshold, int openSize, int closeSize,
                        int despeckleArea, bool weightedGrey, int threads, const py::handle &out, bool copy) {
-  return Binarize(image, threshold, {openSize, closeSize, despeckleArea}, weightedGrey, threads, out, copy);
+  return Binarize(image, {ChooseLevel(threshold)}, {openSize, closeSize, despeckleArea}, weightedGrey, threads, out,
+                  copy);
+}
+
+// kivo.binarize with local= (kivo/_binarize.py): the local method's
+// parameters come checked and converted, as kivo.local_threshold's.
+py::array BinarizeLocalCall(const py::handle &image, int method, int window, const std::array<Rational, 4> &krct,
+                            int contrast, const std::array<double, 4> &phansalkar, int openSize, int closeSize,
+                            int despeckleArea, bool weightedGrey, int threads, const py::handle &out, bool copy) {
+  const LocalThresholdParameters local = LocalParameters(method, window, krct, contrast, phansalkar);
+  return Binarize(image, {{}, &local}, {openSize, closeSize, despeckleArea}, weightedGrey, threads, out, copy);
 }
 
 py::array Close(const py::handle &image, int size, const py::handle &out, bool copy) {
@@ -265,6 +286,10 @@ size >= 2 (default 3, the command's). out may be image itself.)");
   module.def("_binarize", &BinarizeCall,
              "_binarize(image, threshold, open_size, close_size, despeckle_area, weighted_grey, threads, out, copy)\n"
              "--\n\nkivo.binarize with every argument given by position.");
+  module.def("_binarize_local", &BinarizeLocalCall,
+             "_binarize_local(image, method, window, krct, contrast, phansalkar, open_size, close_size, "
+             "despeckle_area, weighted_grey, threads, out, copy)\n"
+             "--\n\nkivo.binarize with local=, every argument given by position.");
   module.def("close", &Close, "image"_a, "size"_a = 3, py::kw_only(), "out"_a = py::none(), "copy"_a = true,
              R"(close(image, size=3, *, out=None, copy=True)
 --

@@ -2,12 +2,9 @@
 
 #include <pybind11/stl.h>
 
-#include <array>
 #include <string>
-#include <utility>
 
 #include "ArrayImage.h"
-#include "kivo/processing/LocalThresholds.h"
 
 namespace kivo_python {
 
@@ -34,22 +31,11 @@ py::object AutomaticLevel(const py::handle &image, const std::string &method, bo
   return py::int_(level);
 }
 
-using Rational = std::pair<std::int32_t, std::int32_t>;
-
 // kivo.local_threshold (kivo/_thresholds.py) checks and converts the
-// parameters; this takes them as LocalThresholdParameters holds them.
+// parameters.
 py::array LocalThreshold(const py::handle &image, int method, int window, const std::array<Rational, 4> &krct,
                          int contrast, const std::array<double, 4> &phansalkar, const py::handle &out, bool copy) {
-  LocalThresholdParameters parameters;
-  parameters.method = static_cast<LocalMethod>(method);
-  parameters.window = window;
-  CRational *rationals[] = {&parameters.k, &parameters.r, &parameters.c, &parameters.t};
-  for (std::size_t i = 0; i < krct.size(); ++i) *rationals[i] = {krct[i].first, krct[i].second};
-  parameters.contrastLimit = contrast;
-  parameters.phansalkarK = phansalkar[0];
-  parameters.phansalkarR = phansalkar[1];
-  parameters.phansalkarP = phansalkar[2];
-  parameters.phansalkarQ = phansalkar[3];
+  const LocalThresholdParameters parameters = LocalParameters(method, window, krct, contrast, phansalkar);
   ArrayImage input = BorrowInput(image, "image", Channels::eGrey, copy);
   ArrayImage output = BorrowOutput(out, input.record->width, input.record->height, eGray8);
   SeparateFromOutput(input, output, true);
@@ -70,6 +56,21 @@ py::tuple LocalDefaults(int method) {
 }
 
 }  // namespace
+
+LocalThresholdParameters LocalParameters(int method, int window, const std::array<Rational, 4> &krct, int contrast,
+                                         const std::array<double, 4> &phansalkar) {
+  LocalThresholdParameters parameters;
+  parameters.method = static_cast<LocalMethod>(method);
+  parameters.window = window;
+  CRational *rationals[] = {&parameters.k, &parameters.r, &parameters.c, &parameters.t};
+  for (std::size_t i = 0; i < krct.size(); ++i) *rationals[i] = {krct[i].first, krct[i].second};
+  parameters.contrastLimit = contrast;
+  parameters.phansalkarK = phansalkar[0];
+  parameters.phansalkarR = phansalkar[1];
+  parameters.phansalkarP = phansalkar[2];
+  parameters.phansalkarQ = phansalkar[3];
+  return parameters;
+}
 
 std::optional<GlobalLevelMethod> LevelMethodNamed(const std::string &name) {
   for (const auto &[known, method] : kLevelNames) {

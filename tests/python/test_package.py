@@ -22,7 +22,8 @@ def test_signatures_carry_the_command_lines_defaults():
         return {name: p.default for name, p in inspect.signature(function).parameters.items()
                 if p.default is not inspect.Parameter.empty}
 
-    assert defaults(kivo.binarize) == {"threshold": 39, "open_size": 3, "close_size": 0, "despeckle_area": 0,
+    local = dict.fromkeys(("local", "window", "k", "r", "c", "t", "contrast", "p", "q"))
+    assert defaults(kivo.binarize) == {"threshold": 39, **local, "open_size": 3, "close_size": 0, "despeckle_area": 0,
                                        "weighted_grey": False, "threads": 0, "out": None, "copy": True}
     assert defaults(kivo.threshold)["level"] == 39
     assert all(defaults(f)["size"] == 3 for f in (kivo.erode, kivo.dilate, kivo.opening, kivo.close))

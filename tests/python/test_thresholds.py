@@ -69,6 +69,38 @@ def test_local_threshold_equals_the_command(tmp_path, method, parameters, shape)
     np.testing.assert_array_equal(in_place, expected)
 
 
+BINARIZE_LOCAL_CASES = [
+    # method, parameters, open_size, close_size, despeckle_area, weighted_grey, threads
+    ("sauvola", {}, 3, 0, 0, False, 0), ("mean", {"c": 4, "window": 9}, 5, 0, 0, False, 2),
+    ("niblack", {"k": -0.3, "window": 21}, 0, 3, 0, True, 1), ("bernsen", {"contrast": 30}, 4, 0, 25, False, 7),
+    ("phansalkar", {"p": 2.5}, 7, 3, 12, True, 3), ("gaussian", {"window": 5}, 1, 0, 0, False, 0),
+]
+
+
+@pytest.mark.parametrize("method,parameters,open_size,close_size,despeckle_area,weighted_grey,threads",
+                         BINARIZE_LOCAL_CASES)
+@pytest.mark.parametrize("shape,colour", [((1, 1), True), ((53, 71), True), ((66, 29), False)])
+def test_binarize_by_a_local_method_equals_its_steps_and_the_command(tmp_path, method, parameters, open_size,
+                                                                     close_size, despeckle_area, weighted_grey,
+                                                                     threads, shape, colour):
+    image = blobs_colour(shape, 23) if colour else blobs(shape, 23)
+    grey = kivo.to_grey(image, weighted=weighted_grey) if colour else image
+    expected = kivo.local_threshold(grey, method, **parameters)
+    if open_size >= 2:
+        expected = kivo.opening(expected, open_size)
+    if close_size >= 2:
+        expected = kivo.close(expected, close_size)
+    expected = kivo.despeckle(expected, despeckle_area)
+    actual = kivo.binarize(image, local=method, **parameters, open_size=open_size, close_size=close_size,
+                           despeckle_area=despeckle_area, weighted_grey=weighted_grey, threads=threads)
+    np.testing.assert_array_equal(actual, expected)
+    options = [f"--{name}={value}" for name, value in parameters.items()]
+    options += ["--weighted-grey"] if weighted_grey else []
+    command = command_result(tmp_path, image, "--local", method, *options, "--open", str(open_size), "--close",
+                             str(close_size), "--despeckle", str(despeckle_area))
+    np.testing.assert_array_equal(actual, command)
+
+
 BAD = [
     (lambda g: kivo.automatic_level(g, "median"), ValueError, "method must be otsu, triangle"),
     (lambda g: kivo.automatic_level(np.stack([g] * 3, -1)), ValueError, r"shape \(H, W\) \(grey\)"),
@@ -82,6 +114,16 @@ BAD = [
     (lambda g: kivo.local_threshold(g, k=True), TypeError, "k must be a number"),
     (lambda g: kivo.local_threshold(g, r=0), ValueError, "r must be above 0"),
     (lambda g: kivo.local_threshold(g, "bernsen", contrast=256), ValueError, "contrast must be from 0 to 255"),
+    (lambda g: kivo.binarize(g, 40, local="sauvola"), TypeError, "threshold and local= exclude each other"),
+    (lambda g: kivo.binarize(g, 39, local="sauvola"), TypeError, "threshold and local= exclude each other"),
+    (lambda g: kivo.binarize(g, "mean", local="mean"), TypeError, "threshold and local= exclude each other"),
+    (lambda g: kivo.binarize(g, window=15), TypeError, "window applies only with local="),
+    (lambda g: kivo.binarize(g, "otsu", k=0.2), TypeError, "k applies only with local="),
+    (lambda g: kivo.binarize(g, local="otsu"), ValueError, "local must be one of mean, niblack"),
+    (lambda g: kivo.binarize(g, local=5), TypeError, "local must be a local method's name, not int"),
+    (lambda g: kivo.binarize(g, local="bernsen", k=0.2), ValueError, "k does not apply to method 'bernsen'"),
+    (lambda g: kivo.binarize(g, local="sauvola", window=4), ValueError, "window must be an odd number"),
+    (lambda g: kivo.binarize(g, local="sauvola", open_size=-1), ValueError, "open_size must not be negative"),
 ]
 
 

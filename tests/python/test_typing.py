@@ -27,6 +27,7 @@ def test_the_example_passes_mypy_strict(tmp_path):
     assert run.returncode == 0, run.stdout + run.stderr
 
 
-def test_a_wrong_call_is_reported(tmp_path):
-    run = mypy(tmp_path, "import kivo\nimport numpy as np\nkivo.binarize(np.zeros((2, 2), np.uint8), 'median')\n")
+@pytest.mark.parametrize("arguments", ["'median'", "local='otsu'"])
+def test_a_wrong_call_is_reported(tmp_path, arguments):
+    run = mypy(tmp_path, f"import kivo\nimport numpy as np\nkivo.binarize(np.zeros((2, 2), np.uint8), {arguments})\n")
     assert run.returncode == 1 and "binarize" in run.stdout

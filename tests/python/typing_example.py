@@ -26,6 +26,7 @@ def clean(frame: npt.NDArray[np.uint8], level: int) -> npt.NDArray[np.uint8]:
     if chosen is not None and chosen < 256:
         local &= kivo.threshold(kivo.to_grey(frame), chosen)
     kivo.binarize(frame, "li", out=local)
+    local |= kivo.binarize(frame, local="phansalkar", window=25, k=0.25, p=2, q="10", open_size=5, threads=2)
     return kivo.erode(kivo.dilate(out), 2) | kivo.binarize(kivo.load("opened.pgm"), "otsu")
 
 

@@ -72,15 +72,18 @@ std::vector<unsigned char> ExpectedResult(const CRasterImage &picture, int level
   return bytes;
 }
 
-// What the toolkit's local threshold and opening make of the picture.
+// What the toolkit's grey, local threshold and opening (none below a mask
+// size of 2) make of the picture, called one after the other.
 std::vector<unsigned char> ExpectedLocalResult(const CRasterImage &picture, const LocalThresholdParameters &parameters,
                                                int maskSize) {
   CRasterImage grey(picture.width, picture.height, eGray8), result(picture.width, picture.height, eGray8),
       eroded(picture.width, picture.height, eGray8);
   ImageProcessor::ConvertImage(picture, grey, true);
   ImageProcessor::LocalThreshold(grey, result, parameters);
-  ImageProcessor::Erode(result, eroded, maskSize);
-  ImageProcessor::Dilate(eroded, result, maskSize);
+  if (maskSize >= 2) {
+    ImageProcessor::Erode(result, eroded, maskSize);
+    ImageProcessor::Dilate(eroded, result, maskSize);
+  }
   return {result.pixels, result.pixels + picture.width * picture.height};
 }
 
@@ -301,6 +304,22 @@ TEST_F(WorkbenchTest, EachLocalMethodShowsTheToolkitsResultAndItsParameters) {
   EXPECT_TRUE(Visible(eLevelTrackbar));
   for (int slot = 0; slot < parameterSlots; ++slot) EXPECT_FALSE(Visible(ParameterTrackbar(slot)));
   EXPECT_EQ(MarkerColumns(), std::vector<int>{128});
+}
+
+// The mask trackbar sets a local method's opening as a level's, down to
+// none at 0 and 1.
+TEST_F(WorkbenchTest, ALocalMethodIsOpenedWithTheChosenMask) {
+  Start(scenePath);
+  Change(eMethodList, ListIndexOf(LocalMethod::eNiblack));
+  Change(ParameterTrackbar(0), 5);
+  LocalThresholdParameters expected = LocalThresholdDefaults(LocalMethod::eNiblack);
+  expected.window = 11;
+  ASSERT_EQ(Text(ParameterLabel(0)), "Window = 11");
+  for (const int maskSize : {5, 1, 0, 10}) {
+    Change(eMaskTrackbar, maskSize);
+    EXPECT_EQ(LastShown(ePictureWindow).pixels, ExpectedLocalResult(*workbench.Picture(), expected, maskSize))
+        << "mask size " << maskSize;
+  }
 }
 
 // A parameter trackbar sets its parameter and the picture follows; a
