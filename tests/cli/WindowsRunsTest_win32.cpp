@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -158,6 +159,23 @@ TEST_F(BatchBehaviour, StandardInputToStandardOutputInBinaryMode) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_EQ(failed.out, "");
   EXPECT_NE(failed.err.find("kivo-binarize: -: unknown image format"), std::string::npos) << failed.err;
+}
+
+// Windows shells leave "*.bmp" to the program: the command expands it into
+// the matching files, names with spaces among them; a pattern that matches
+// nothing stays one input, which fails.
+TEST_F(BatchBehaviour, WildcardsExpandIntoTheMatchingFiles) {
+  for (const char *name : {"a1.bmp", "a2.bmp", "b 3.bmp", "c.pgm"})
+    std::filesystem::copy_file(InputFolder() / "scene.bmp", Out() / name);
+  CommandSetup inOut;
+  inOut.workingDirectory = Out().string();
+  const CommandResult result = RunCommand(kCommandAlone, {"-q", "--format", "pbm", "*.bmp"}, inOut);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(FolderEntries(Out()), (std::vector<std::string>{"a1.bmp", "a1_bin.pbm", "a2.bmp", "a2_bin.pbm", "b 3.bmp",
+                                                            "b 3_bin.pbm", "c.pgm"}));
+  const CommandResult none = RunCommand(kCommandAlone, {"-q", "nothing*.bmp"}, inOut);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("nothing*.bmp"), std::string::npos) << none.err;
 }
 
 // Whether this system keeps a job object's process memory limit (Wine 8
