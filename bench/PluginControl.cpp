@@ -2,9 +2,11 @@
 
 #include <memory>
 
-#include "kivo/processing/PluginLibrary.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginLibrary.h"
+#include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/PluginSlots.h"
+
+using namespace kivo::detail;
 
 namespace KivoBench {
 

@@ -1,6 +1,6 @@
 #include "bench/StreamingRead.h"
 
-#include "kivo/processing/CpuFeatures.h"
+#include "kivo/processing/detail/CpuFeatures.h"
 
 namespace KivoBench {
 

@@ -1,5 +1,5 @@
 #include "bench/StreamingRead.h"
-#include "kivo/processing/Vectors_avx2.h"
+#include "kivo/processing/detail/Vectors_avx2.h"
 
 namespace KivoBench::Avx2 {
 

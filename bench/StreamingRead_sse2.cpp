@@ -1,5 +1,5 @@
 #include "bench/StreamingRead.h"
-#include "kivo/processing/Vectors_sse2.h"
+#include "kivo/processing/detail/Vectors_sse2.h"
 
 namespace KivoBench::Sse2 {
 

@@ -1,7 +1,9 @@
 #include "kivo/capture/BitmapCapture.h"
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 #include "kivo/processing/ImageProcessor.h"
+
+using namespace kivo::detail;
 
 namespace {
 

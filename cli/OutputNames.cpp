@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-#include "kivo/image/ImageFileName.h"
+#include "kivo/image/detail/ImageFileName.h"
+
+using namespace kivo::detail;
 
 OutputFormat FormatOfName(const std::string &name) {
   if (name == "bmp") return OutputFormat::eBmp;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
+
+using namespace kivo::detail;
 
 std::vector<std::string> RemoveStaleTemporaries(const std::set<std::string> &folders) {
   const std::string thisHost = TemporaryFileHost();

@@ -2,7 +2,10 @@
 # "kivo/<folder>/<header>" through an include root of the layer's own in the
 # build tree, which holds links to that folder's headers and nothing else. A
 # target sees exactly the headers of the layers it links, so including a
-# header of a layer it does not link fails to build.
+# header of a layer it does not link fails to build. A layer's private
+# headers sit in its detail/ subfolder and are reached as
+# "kivo/<folder>/detail/<header>"; only the headers of the folder itself are
+# ever installed.
 
 set(KIVO_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include-roots)
 
@@ -25,10 +28,14 @@ function(kivo_layer_headers root folder)
 endfunction()
 
 # kivo_layer_include_root(<target> <scope> <folder>)
-# Gives <target> the include root of the headers in <folder>.
+# Gives <target> the include root of the headers in <folder> and in its
+# detail/ subfolder.
 function(kivo_layer_include_root target scope folder)
   string(REPLACE "/" "_" root ${folder})
   kivo_layer_headers(${root} ${folder})
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/detail)
+    kivo_layer_headers(${root} ${folder}/detail)
+  endif()
   # The root is a build-tree path; installed targets find the same headers
   # under the install tree's include folder instead.
   target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${KIVO_INCLUDE_ROOTS}/${root}>)

@@ -2,8 +2,8 @@
 # Adds sources to <target> that are compiled for one instruction set: SSE2,
 # SSSE3, AVX2 or AVX512 (foundation, byte and word instructions and byte
 # permutes). The rest of the target stays on the baseline; code in these
-# files runs only where kivo/processing/CpuFeatures.h finds the set, and they
-# share only the always-inlined steps of kivo/processing/Vectors_<set>.h.
+# files runs only where kivo/processing/detail/CpuFeatures.h finds the set, and they
+# share only the always-inlined steps of kivo/processing/detail/Vectors_<set>.h.
 function(kivo_vector_sources target set)
   set(options_SSE2 -msse2)
   set(options_SSSE3 -mssse3)

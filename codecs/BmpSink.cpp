@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kivo/codecs/Writers.h"
-#include "kivo/image/ImageWriters.h"
+#include "kivo/codecs/detail/Writers.h"
+#include "kivo/image/detail/ImageWriters.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -50,3 +52,5 @@ class CBmpSink : public CFileSink {
 std::unique_ptr<CFileSink> OpenBmpSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options) {
   return std::make_unique<CBmpSink>(path, layout, options);
 }
+
+}  // namespace kivo::detail

@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -135,3 +137,5 @@ class CBmpSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenBmpSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CBmpSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

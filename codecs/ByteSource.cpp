@@ -1,10 +1,12 @@
-#include "kivo/codecs/ByteSource.h"
+#include "kivo/codecs/detail/ByteSource.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
-#include "kivo/image/RegularFile.h"
+#include "kivo/image/detail/RegularFile.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -84,3 +86,5 @@ std::unique_ptr<CByteSource> CByteSource::OpenFile(const std::string &path, std:
 std::unique_ptr<CByteSource> CByteSource::OverMemory(const unsigned char *bytes, std::size_t size) {
   return std::make_unique<CMemorySource>(bytes, size);
 }
+
+}  // namespace kivo::detail

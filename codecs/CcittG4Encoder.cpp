@@ -1,6 +1,8 @@
-#include "kivo/codecs/CcittG4Encoder.h"
+#include "kivo/codecs/detail/CcittG4Encoder.h"
 
 #include <cstdlib>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -141,3 +143,5 @@ void CG4Encoder::Finish(std::vector<unsigned char> &out) {
   PutBits(kEndOfLine.bits, kEndOfLine.length, out);
   if (pendingBits > 0) PutBits(0, 8 - pendingBits, out);
 }
+
+}  // namespace kivo::detail

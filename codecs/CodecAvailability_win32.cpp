@@ -3,7 +3,9 @@
 // own encoders (ZlibPngSink.cpp, OwnTiffSink.cpp): Debian offers no
 // Windows builds of libpng, libjpeg and libtiff.
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
+
+using namespace kivo::detail;
 
 bool CanReadFormat(CodecFormat format) { return format != CodecFormat::eAuto; }
 bool CanWriteFormat(CodecFormat format) { return format != CodecFormat::eAuto && format != CodecFormat::eJpeg; }
@@ -12,7 +14,11 @@ bool ReadsRowByRow(CodecFormat format) {
          format != CodecFormat::eTiff;
 }
 
+namespace kivo::detail {
+
 std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayout &layout, int bits,
                                         const WriteOptions &options) {
   return OpenOwnTiffSink(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cstring>
 
-#include "kivo/codecs/Readers.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Readers.h"
+#include "kivo/codecs/detail/Writers.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
+
+namespace kivo::detail {
 
 CFileSink::CFileSink(const std::string &path, const SinkLayout &layout, const WriteOptions &options)
     : file(path), layout(layout), options(options) {
@@ -80,3 +82,5 @@ void PackBinaryRow(const unsigned char *row, int width, bool setIsBlack, unsigne
   }
   packed[whole] = static_cast<unsigned char>(bits);
 }
+
+}  // namespace kivo::detail

@@ -18,7 +18,9 @@
 #include <jerror.h>
 // clang-format on
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -188,3 +190,5 @@ class CJpegSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CJpegSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

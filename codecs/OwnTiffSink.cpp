@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
-#include "kivo/codecs/CcittG4Encoder.h"
-#include "kivo/codecs/TiffLzwEncoder.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/CcittG4Encoder.h"
+#include "kivo/codecs/detail/TiffLzwEncoder.h"
+#include "kivo/codecs/detail/Writers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -176,3 +178,5 @@ std::unique_ptr<CFileSink> OpenOwnTiffSink(const std::string &path, const SinkLa
                                            const WriteOptions &options) {
   return std::make_unique<COwnTiffSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

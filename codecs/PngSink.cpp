@@ -6,8 +6,10 @@
 #include <cmath>
 #include <csetjmp>
 
-#include "kivo/codecs/PngMessages.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/PngMessages.h"
+#include "kivo/codecs/detail/Writers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -87,3 +89,5 @@ std::unique_ptr<CFileSink> OpenPngSink(const std::string &path, const SinkLayout
                                        const WriteOptions &options) {
   return std::make_unique<CPngSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "kivo/codecs/PngMessages.h"
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/PngMessages.h"
+#include "kivo/codecs/detail/Readers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -140,3 +142,5 @@ class CPngSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenPngSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CPngSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

@@ -1,7 +1,9 @@
 // PGM (P5), PPM (P6) and PBM (P4) files, maximum value 255. A grey image
 // written as PPM gets three equal channels, row by row.
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -40,3 +42,5 @@ std::unique_ptr<CFileSink> OpenPnmSink(const std::string &path, const SinkLayout
                                        const WriteOptions &options) {
   return std::make_unique<CPnmSink>(path, layout, format, options);
 }
+
+}  // namespace kivo::detail

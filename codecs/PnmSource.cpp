@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -132,3 +134,5 @@ class CPnmSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenPnmSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CPnmSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
+
+namespace kivo::detail {
 
 std::string SizeRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options) {
   if (width <= 0 || height <= 0) return "the image has a size of 0";
@@ -78,3 +80,5 @@ void UnpackSamples(const unsigned char *packed, int bits, int count, unsigned ch
     samples[i] = static_cast<unsigned char>((packed[i / perByte] >> shift) & mask);
   }
 }
+
+}  // namespace kivo::detail

@@ -1,4 +1,6 @@
-#include "kivo/codecs/TiffLzwEncoder.h"
+#include "kivo/codecs/detail/TiffLzwEncoder.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -65,3 +67,5 @@ void CLzwEncoder::Finish(std::vector<unsigned char> &out) {
   pending = 0;
   pendingBits = 0;
 }
+
+}  // namespace kivo::detail

@@ -3,8 +3,10 @@
 // libtiff writes into memory, since it seeks back to the directory; the
 // finished file goes to the atomic file at the end.
 
-#include "kivo/codecs/TiffStreams.h"
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/TiffStreams.h"
+#include "kivo/codecs/detail/Writers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -104,3 +106,5 @@ std::unique_ptr<CFileSink> OpenTiffSink(const std::string &path, const SinkLayou
                                         const WriteOptions &options) {
   return std::make_unique<CTiffSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

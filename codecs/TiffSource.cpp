@@ -8,8 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "kivo/codecs/Readers.h"
-#include "kivo/codecs/TiffStreams.h"
+#include "kivo/codecs/detail/Readers.h"
+#include "kivo/codecs/detail/TiffStreams.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -255,3 +257,5 @@ class CTiffSource : public CRowSource {
 std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenReader<CTiffSource>(std::move(bytes), options, failure);
 }
+
+}  // namespace kivo::detail

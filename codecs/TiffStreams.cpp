@@ -1,8 +1,10 @@
-#include "kivo/codecs/TiffStreams.h"
+#include "kivo/codecs/detail/TiffStreams.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -102,3 +104,5 @@ TIFF *OpenTiffWriter(TiffMemory &memory, std::string &errors) {
   TIFFOpenOptionsFree(options);
   return tiff;
 }
+
+}  // namespace kivo::detail

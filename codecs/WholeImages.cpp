@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "kivo/codecs/ImageCodecs.h"
-#include "kivo/image/ImageWriters.h"
-#include "kivo/image/ReaderLimits.h"
+#include "kivo/image/detail/ImageWriters.h"
+#include "kivo/image/detail/ReaderLimits.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <vector>
 
-#include "kivo/codecs/Readers.h"
+#include "kivo/codecs/detail/Readers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -212,3 +214,5 @@ std::unique_ptr<CRowSource> OpenJpegSource(ByteSourcePointer bytes, const ReadOp
 std::unique_ptr<CRowSource> OpenTiffSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
   return OpenWicSource(std::move(bytes), CodecFormat::eTiff, options, failure);
 }
+
+}  // namespace kivo::detail

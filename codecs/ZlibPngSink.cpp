@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -115,3 +117,5 @@ std::unique_ptr<CFileSink> OpenPngSink(const std::string &path, const SinkLayout
                                        const WriteOptions &options) {
   return std::make_unique<CZlibPngSink>(path, layout, bits, options);
 }
+
+}  // namespace kivo::detail

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <random>
 
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
+
+using namespace kivo::detail;
 
 namespace kivofuzz {
 

@@ -1,10 +1,12 @@
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -146,3 +148,5 @@ void CAtomicFile::Discard() {
     temporary.clear();
   }
 }
+
+}  // namespace kivo::detail

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
+
+namespace kivo::detail {
 
 std::FILE *AtomicFileSystem::CreateNew(const std::string &path, int &error) {
   // 0666 and the process's umask, as for any file a program creates: the
@@ -57,3 +59,5 @@ std::string AtomicFileSystem::HostName() {
   if (gethostname(name, sizeof name - 1) != 0) return {};
   return name;
 }
+
+}  // namespace kivo::detail

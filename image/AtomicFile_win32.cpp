@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -63,3 +65,5 @@ std::string AtomicFileSystem::HostName() {
   if (!GetComputerNameA(name, &length)) return {};
   return std::string(name, length);
 }
+
+}  // namespace kivo::detail

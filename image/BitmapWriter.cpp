@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "kivo/image/ImageWriters.h"
+#include "kivo/image/detail/ImageWriters.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -77,3 +79,5 @@ void WriteBitmapFile(const CRasterImage &image, CAtomicFile &file) {
     file.Write(row.data(), row.size());
   }
 }
+
+}  // namespace kivo::detail

@@ -1,6 +1,8 @@
-#include "kivo/image/FileBytes.h"
+#include "kivo/image/detail/FileBytes.h"
 
-#include "kivo/image/RegularFile.h"
+#include "kivo/image/detail/RegularFile.h"
+
+namespace kivo::detail {
 
 CFileBytes::CFileBytes(const char *fileName) : file(OpenRegularFileForReading(fileName)), size(0), position(0) {
   if (file == nullptr) return;
@@ -46,3 +48,5 @@ bool CFileBytes::SeekTo(std::int64_t offset) {
   position = offset;
   return true;
 }
+
+}  // namespace kivo::detail

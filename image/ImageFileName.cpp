@@ -1,6 +1,8 @@
-#include "kivo/image/ImageFileName.h"
+#include "kivo/image/detail/ImageFileName.h"
 
 #include <cstring>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -17,3 +19,5 @@ ImageFileFormat ImageFileFormatOf(const char *fileName) {
   if (EndsWith(fileName, length, ".ppm") || EndsWith(fileName, length, ".PPM")) return ImageFileFormat::ePpm;
   return ImageFileFormat::eUnknown;
 }
+
+}  // namespace kivo::detail

@@ -1,5 +1,7 @@
-#include "kivo/image/ImageFileName.h"
 #include "kivo/image/RasterImage.h"
+#include "kivo/image/detail/ImageFileName.h"
+
+using namespace kivo::detail;
 
 bool CRasterImage::LoadFromFile(const char *fileName) {
   if (fileName == nullptr) return false;  // no name, no extension

@@ -1,9 +1,11 @@
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <string>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -48,3 +50,5 @@ void PrintMessage(const char *format, ...) {
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
 }
+
+}  // namespace kivo::detail

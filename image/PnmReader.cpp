@@ -1,9 +1,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "kivo/image/FileBytes.h"
 #include "kivo/image/RasterImage.h"
-#include "kivo/image/ReaderLimits.h"
+#include "kivo/image/detail/FileBytes.h"
+#include "kivo/image/detail/ReaderLimits.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/ImageWriters.h"
+#include "kivo/image/detail/ImageWriters.h"
+
+namespace kivo::detail {
 
 void InterleavedColourRow(const CRasterImage &image, int y, unsigned char *rgb) {
   const std::size_t width = static_cast<std::size_t>(image.width);
@@ -37,3 +39,5 @@ void WritePnmFile(const CRasterImage &image, CAtomicFile &file) {
     file.Write(row.data(), row.size());
   }
 }
+
+}  // namespace kivo::detail

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kivo/image/RegularFile.h"
+#include "kivo/image/detail/RegularFile.h"
+
+namespace kivo::detail {
 
 std::FILE *OpenRegularFileForReading(const char *fileName) {
   if (fileName == nullptr) return nullptr;
@@ -27,3 +29,5 @@ std::FILE *OpenRegularFileForReading(const char *fileName) {
   if (file == nullptr) close(fd);
   return file;
 }
+
+}  // namespace kivo::detail

@@ -2,7 +2,9 @@
 
 #include <io.h>
 
-#include "kivo/image/RegularFile.h"
+#include "kivo/image/detail/RegularFile.h"
+
+namespace kivo::detail {
 
 std::FILE *OpenRegularFileForReading(const char *fileName) {
   if (fileName == nullptr) return nullptr;
@@ -17,3 +19,5 @@ std::FILE *OpenRegularFileForReading(const char *fileName) {
   }
   return file;
 }
+
+}  // namespace kivo::detail

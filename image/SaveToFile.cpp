@@ -1,8 +1,10 @@
 #include "kivo/image/SaveToFile.h"
 
-#include "kivo/image/ImageFileName.h"
-#include "kivo/image/ImageWriters.h"
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/ImageFileName.h"
+#include "kivo/image/detail/ImageWriters.h"
+#include "kivo/image/detail/MessageSink.h"
+
+using namespace kivo::detail;
 
 std::string UnwritableReason(const CRasterImage &image, const char *fileName) {
   if (fileName == nullptr) return "no file name";

@@ -3,7 +3,7 @@
 #include "kivo/plugin/InstructionSet.h"
 #include "kivo/plugin/PluginEntries.h"
 #include "kivo/plugin/Threading.h"
-#include "kivo/processing/RegionClamp.h"
+#include "kivo/processing/detail/RegionClamp.h"
 
 using namespace KivoPlugin;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "kivo/plugin/Kernels.h"
-#include "kivo/processing/Vectors_avx512.h"
+#include "kivo/processing/detail/Vectors_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 

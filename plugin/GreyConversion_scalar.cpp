@@ -1,5 +1,5 @@
 #include "kivo/plugin/Kernels.h"
-#include "kivo/processing/GreyFormulas.h"
+#include "kivo/processing/detail/GreyFormulas.h"
 
 namespace KivoPlugin::Scalar {
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "kivo/processing/CpuFeatures.h"
+#include "kivo/processing/detail/CpuFeatures.h"
 
 namespace KivoPlugin {
 

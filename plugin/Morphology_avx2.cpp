@@ -1,6 +1,6 @@
 #include "kivo/plugin/Kernels.h"
-#include "kivo/processing/Vectors_avx2.h"
-#include "kivo/processing/Vectors_sse2.h"
+#include "kivo/processing/detail/Vectors_avx2.h"
+#include "kivo/processing/detail/Vectors_sse2.h"
 
 namespace KivoPlugin::Avx2 {
 

@@ -1,5 +1,5 @@
 #include "kivo/plugin/Kernels.h"
-#include "kivo/processing/Vectors_sse2.h"
+#include "kivo/processing/detail/Vectors_sse2.h"
 
 namespace KivoPlugin::Sse2 {
 

@@ -3,7 +3,7 @@
 // exported from the DLL on Windows, default visibility in the shared object
 // elsewhere (the library is compiled with hidden visibility otherwise).
 
-#include "kivo/processing/PluginContract.h"  // KIVO_CDECL
+#include "kivo/processing/detail/PluginContract.h"  // KIVO_CDECL
 
 #if defined(_WIN32)
 #define KIVO_PLUGIN_EXPORT __declspec(dllexport)

@@ -1,7 +1,7 @@
 #include <immintrin.h>
 
 #include "kivo/plugin/Kernels.h"
-#include "kivo/processing/Vectors_avx512.h"
+#include "kivo/processing/detail/Vectors_avx512.h"
 
 namespace KivoPlugin::Avx512 {
 

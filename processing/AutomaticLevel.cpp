@@ -1,8 +1,10 @@
 #include <cstddef>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/OtsuLevel.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/OtsuLevel.h"
+
+using namespace kivo::detail;
 
 namespace {
 

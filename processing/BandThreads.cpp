@@ -1,4 +1,4 @@
-#include "kivo/processing/BandThreads.h"
+#include "kivo/processing/detail/BandThreads.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -119,3 +121,5 @@ void RunBands(int bands, const std::function<void(int)> &body) {
   }
   pool.Run(bands, body);
 }
+
+}  // namespace kivo::detail

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kivo/processing/BandThreads.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/RowStages.h"
+#include "kivo/processing/detail/BandThreads.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/RowStages.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -8,9 +8,11 @@
 
 #include "kivo/processing/BinarizePipeline.h"
 #include "kivo/processing/GreyHistogram.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/OtsuLevel.h"
-#include "kivo/processing/RowStages.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/OtsuLevel.h"
+#include "kivo/processing/detail/RowStages.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/RegionClamp.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/RegionClamp.h"
+
+using namespace kivo::detail;
 
 void ImageProcessor::ClearImage(CRasterImage &image, const RegionOfInterest *region) {
   // Clearing has no error line: a record it cannot work on is left alone.

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "kivo/processing/BinaryCleanup.h"
-#include "kivo/processing/ImageChecks.h"
-#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/MorphologyScan.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include <cstdint>
 
-#include "kivo/processing/GreyFormulas.h"
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
-#include "kivo/processing/RegionClamp.h"
+#include "kivo/processing/detail/GreyFormulas.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/PluginTable.h"
+#include "kivo/processing/detail/RegionClamp.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/RegionClamp.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/RegionClamp.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include <cstddef>
 #include <memory>
 
-#include "kivo/processing/MorphologyScan.h"
-#include "kivo/processing/MorphologyWords.h"
+#include "kivo/processing/detail/MorphologyScan.h"
+#include "kivo/processing/detail/MorphologyWords.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -167,3 +169,5 @@ void DilateScan(const unsigned char *input, unsigned char *target, int width, in
   else
     DilateRows<false>(input, target, width, r, rect, columns);
 }
+
+}  // namespace kivo::detail

@@ -1,8 +1,10 @@
 #include <bit>
 #include <cstddef>
 
-#include "kivo/processing/MorphologyScan.h"
-#include "kivo/processing/MorphologyWords.h"
+#include "kivo/processing/detail/MorphologyScan.h"
+#include "kivo/processing/detail/MorphologyWords.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -199,3 +201,5 @@ void ErodeScan(const unsigned char *input, unsigned char *target, int width, int
   else
     ErodeRows<false>(input, target, width, r, rect, columns);
 }
+
+}  // namespace kivo::detail

@@ -1,7 +1,9 @@
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
 
 #include <cmath>
 #include <limits>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -41,3 +43,5 @@ double FixedExp(double x) {
   for (int k = 14; k >= 1; --k) series = 1 + series * f * kInverse[k];
   return std::ldexp(series, static_cast<int>(j));
 }
+
+}  // namespace kivo::detail

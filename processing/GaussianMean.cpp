@@ -1,9 +1,11 @@
-#include "kivo/processing/GaussianMean.h"
+#include "kivo/processing/detail/GaussianMean.h"
 
 #include <cmath>
 #include <vector>
 
-#include "kivo/processing/GaussianTaps.h"
+#include "kivo/processing/detail/GaussianTaps.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -61,3 +63,5 @@ void ApplyGaussianMean(const CRasterImage &input, CRasterImage &output, int wind
     for (int x = 0; x < width; ++x) out[x] = GaussianMeanSets(in[x], means[x], offset) ? 255 : 0;
   }
 }
+
+}  // namespace kivo::detail

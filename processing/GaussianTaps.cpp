@@ -1,8 +1,10 @@
-#include "kivo/processing/GaussianTaps.h"
+#include "kivo/processing/detail/GaussianTaps.h"
 
 #include <cmath>
 
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -47,3 +49,5 @@ std::vector<float> GaussianTapsOf(int window) {
   if (taps.empty()) taps = ComputedTaps(window);
   return {taps.begin(), taps.end()};
 }
+
+}  // namespace kivo::detail

@@ -1,6 +1,8 @@
-#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/detail/ImageChecks.h"
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -106,3 +108,5 @@ bool ParametersValid(bool valid, const char *operation) {
   if (!valid) PrintMessage("error: parameters are not valid for %s", operation);
   return valid;
 }
+
+}  // namespace kivo::detail

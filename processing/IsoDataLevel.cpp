@@ -1,7 +1,9 @@
 #include <cstdint>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/WideUnsigned.h"
+#include "kivo/processing/detail/WideUnsigned.h"
+
+using namespace kivo::detail;
 
 // With n0, s0 the count and value sum up to c and n1, s1 those above it, the
 // mean of the two class means lies in [c, c + 1) exactly when

@@ -2,7 +2,9 @@
 #include <cstdint>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "kivo/processing/LocalRules.h"
+#include "kivo/processing/detail/LocalRules.h"
 
 #include <cmath>
 
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
+
+namespace kivo::detail {
 
 bool CPhansalkarRule::Exact(int value, std::int64_t n, std::int64_t s, std::int64_t sq) const {
   const double scale = 255.0 * static_cast<double>(n);
@@ -16,3 +18,5 @@ std::int64_t CeilingOf(CRational value) {
   const std::int64_t a = value.numerator, b = value.denominator;
   return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
+
+}  // namespace kivo::detail

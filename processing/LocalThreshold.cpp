@@ -4,14 +4,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "kivo/processing/BandThreads.h"
-#include "kivo/processing/GaussianMean.h"
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/LocalRules.h"
 #include "kivo/processing/LocalThresholds.h"
-#include "kivo/processing/WindowExtremes.h"
-#include "kivo/processing/WindowSums.h"
+#include "kivo/processing/detail/BandThreads.h"
+#include "kivo/processing/detail/GaussianMean.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/LocalRules.h"
+#include "kivo/processing/detail/WindowExtremes.h"
+#include "kivo/processing/detail/WindowSums.h"
+
+using namespace kivo::detail;
 
 namespace {
 

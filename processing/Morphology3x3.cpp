@@ -1,7 +1,9 @@
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/MorphologyScan.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/MorphologyScan.h"
+#include "kivo/processing/detail/PluginTable.h"
+
+using namespace kivo::detail;
 
 namespace {
 

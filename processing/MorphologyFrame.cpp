@@ -2,7 +2,9 @@
 #include <memory>
 
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/detail/MorphologyScan.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -53,3 +55,5 @@ void RunMorphology(MorphologyKind kind, const CRasterImage &input, CRasterImage 
   }
   if (temporary) ImageProcessor::CopyImage(*temporary, output, region, true);
 }
+
+}  // namespace kivo::detail

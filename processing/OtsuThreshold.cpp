@@ -1,10 +1,14 @@
 #include <cstdint>
 
 #include "kivo/processing/GreyHistogram.h"
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/OtsuLevel.h"
-#include "kivo/processing/WideUnsigned.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/OtsuLevel.h"
+#include "kivo/processing/detail/WideUnsigned.h"
+
+using namespace kivo::detail;
+
+namespace kivo::detail {
 
 // With n0, s0 the count and value sum below t and n1, s1 those from t up,
 // the between-class variance is, up to the constant factor 1/N^4,
@@ -49,6 +53,8 @@ int OtsuLevelOfHistogram(const std::uint64_t (&histogram)[256]) {
   }
   return bestLevel;
 }
+
+}  // namespace kivo::detail
 
 unsigned char ImageProcessor::OtsuThreshold(const CRasterImage &grey) {
   if (!GreyInputAccepted(grey, "ImageProcessor::OtsuThreshold")) return 1;

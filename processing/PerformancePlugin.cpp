@@ -1,8 +1,10 @@
-#include "kivo/processing/PerformancePlugin.h"
+#include "kivo/processing/detail/PerformancePlugin.h"
 
-#include "kivo/image/MessageSink.h"
-#include "kivo/processing/PluginLibrary.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/image/detail/MessageSink.h"
+#include "kivo/processing/detail/PluginLibrary.h"
+#include "kivo/processing/detail/PluginTable.h"
+
+using namespace kivo::detail;
 
 PerformancePlugin::PerformancePlugin() { Load(); }
 

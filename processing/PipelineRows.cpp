@@ -1,9 +1,11 @@
-#include "kivo/processing/PipelineRows.h"
+#include "kivo/processing/detail/PipelineRows.h"
 
 #include <cstddef>
 #include <cstring>
 
 #include "kivo/plugin/InstructionSet.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -100,3 +102,5 @@ void Dilated3x3Row(const std::uint8_t *above, const std::uint8_t *row, const std
                    std::uint8_t *out, std::uint8_t *scratch) {
   Kernels().dilateRow(above, row, below, out, n, scratch);
 }
+
+}  // namespace kivo::detail

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "kivo/processing/PluginLibrary.h"
+#include "kivo/processing/detail/PluginLibrary.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -51,3 +53,5 @@ PluginLibrary::Symbol PluginLibrary::FindSymbol(void *library, const char *name)
 }
 
 void PluginLibrary::Close(void *library) { dlclose(library); }
+
+}  // namespace kivo::detail

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "kivo/processing/PluginLibrary.h"
+#include "kivo/processing/detail/PluginLibrary.h"
+
+namespace kivo::detail {
 
 namespace {
 
@@ -106,3 +108,5 @@ PluginLibrary::Symbol PluginLibrary::FindSymbol(void *library, const char *name)
 }
 
 void PluginLibrary::Close(void *library) { FreeLibrary(static_cast<HMODULE>(library)); }
+
+}  // namespace kivo::detail

@@ -1,6 +1,8 @@
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 
-#include "kivo/processing/PerformancePlugin.h"
+#include "kivo/processing/detail/PerformancePlugin.h"
+
+namespace kivo::detail {
 
 PluginEntry pluginTable[kPluginEntryCount] = {};
 
@@ -15,3 +17,5 @@ bool LoadPerformancePluginFrom(const std::string &directory) {
   performancePlugin.LoadFrom(directory);
   return performancePlugin.pluginModule != nullptr;
 }
+
+}  // namespace kivo::detail

@@ -1,4 +1,6 @@
-#include "kivo/processing/RootComparison.h"
+#include "kivo/processing/detail/RootComparison.h"
+
+namespace kivo::detail {
 
 CSignedWide ProductOf(std::initializer_list<std::int64_t> factors) {
   CSignedWide product;
@@ -33,3 +35,5 @@ bool ExceedsRootProductExactly(const CSignedWide &l, const CSignedWide &m, const
   if (lZero) return !IsZero(d);
   return lSquare < rightSquare;
 }
+
+}  // namespace kivo::detail

@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "kivo/processing/BinaryCleanup.h"
-#include "kivo/processing/ImageChecks.h"
+#include "kivo/processing/detail/ImageChecks.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/MorphologyScan.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/MorphologyScan.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kivo/processing/ImageChecks.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/PluginTable.h"
+
+using namespace kivo::detail;
 
 namespace {
 

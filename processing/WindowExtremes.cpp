@@ -1,7 +1,9 @@
-#include "kivo/processing/WindowExtremes.h"
+#include "kivo/processing/detail/WindowExtremes.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -83,3 +85,5 @@ void ApplyBernsen(const CRasterImage &input, CRasterImage &output, int radius, i
     }
   }
 }
+
+}  // namespace kivo::detail

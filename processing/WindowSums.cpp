@@ -1,7 +1,9 @@
-#include "kivo/processing/WindowSums.h"
+#include "kivo/processing/detail/WindowSums.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace kivo::detail {
 
 namespace {
 
@@ -141,3 +143,5 @@ void CWindowSums::NextRow(int y) {
   countedRows = rows;
   for (int x = 0; x < width; ++x) counts[x] = DoubleOf(repeated ? side * side : rows * columnsAt(x));
 }
+
+}  // namespace kivo::detail

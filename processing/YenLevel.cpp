@@ -1,7 +1,9 @@
 #include <cstdint>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/WideUnsigned.h"
+#include "kivo/processing/detail/WideUnsigned.h"
+
+using namespace kivo::detail;
 
 // With N the pixel count, C0, C1 the counts up to c and above it and R0, R1
 // the sums of squared counts there, the criterion is (C0 C1)^2 / (R0 R1)

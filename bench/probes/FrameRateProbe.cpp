@@ -14,7 +14,9 @@
 #include "bench/probes/ProbeRuns.h"
 #include "kivo/app/BinarizeDemo.h"
 #include "kivo/capture/BitmapCapture.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "kivo/gui/gtk/SurfacePixels.h"
 
 #include "kivo/gui/SelectionFrame.h"
-#include "kivo/processing/CpuFeatures.h"
+#include "kivo/processing/detail/CpuFeatures.h"
 
 using namespace kivo::detail;
 

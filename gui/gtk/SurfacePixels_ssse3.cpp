@@ -7,7 +7,7 @@
 
 #include <tmmintrin.h>
 
-#include "kivo/processing/Vectors_sse2.h"
+#include "kivo/processing/detail/Vectors_sse2.h"
 
 namespace kivo::detail {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "kivo/gui/SelectionFrame.h"
-#include "kivo/processing/CpuFeatures.h"
+#include "kivo/processing/detail/CpuFeatures.h"
 
 using namespace kivo::detail;
 

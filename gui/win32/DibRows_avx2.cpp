@@ -12,8 +12,8 @@
 
 #if defined(__i386__) || defined(__x86_64__)
 
-#include "kivo/processing/Vectors_avx2.h"
-#include "kivo/processing/Vectors_sse2.h"
+#include "kivo/processing/detail/Vectors_avx2.h"
+#include "kivo/processing/detail/Vectors_sse2.h"
 
 namespace kivo::detail {
 

@@ -11,7 +11,7 @@
 
 #if defined(__i386__) || defined(__x86_64__)
 
-#include "kivo/processing/Vectors_avx512.h"
+#include "kivo/processing/detail/Vectors_avx512.h"
 
 namespace kivo::detail {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "kivo/processing/Vectors_sse2.h"
+#include "kivo/processing/detail/Vectors_sse2.h"
 
 namespace kivo::detail {
 

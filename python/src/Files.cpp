@@ -4,8 +4,10 @@
 #include <string>
 
 #include "ArrayImage.h"
-#include "kivo/image/ImageFileName.h"
 #include "kivo/image/SaveToFile.h"
+#include "kivo/image/detail/ImageFileName.h"
+
+using namespace kivo::detail;
 
 namespace kivo_python {
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
+
+using namespace kivo::detail;
 
 namespace kivo_python {
 

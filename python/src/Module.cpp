@@ -11,13 +11,13 @@
 #include "Operations.h"
 #include "Thresholds.h"
 #include "Timing.h"
-#include "kivo/processing/PerformancePlugin.h"
+#include "kivo/processing/detail/PerformancePlugin.h"
 
 namespace {
 
 bool LoadPluginFrom(const std::string &directory) {
   pybind11::gil_scoped_release released;
-  return LoadPerformancePluginFrom(directory);
+  return kivo::detail::LoadPerformancePluginFrom(directory);
 }
 
 }  // namespace

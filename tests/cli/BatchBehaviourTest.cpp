@@ -21,12 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "kivo/image/AtomicFile.h"
 #include "kivo/image/SaveToFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 #include "tests/cli/CommandTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/image/SmallFileSystem_posix.h"
 #include "tests/support/CaseNames.h"
+
+using namespace kivo::detail;
 
 namespace {
 

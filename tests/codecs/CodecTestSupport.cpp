@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <random>
 
-#include "kivo/image/ImageWriters.h"
+#include "kivo/image/detail/ImageWriters.h"
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/RandomImages.h"
+
+using namespace kivo::detail;
 
 std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, std::uint32_t seed) {
   const ImageType type = kind == Picture::eColour   ? eRGB24Interleaved

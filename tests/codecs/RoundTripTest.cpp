@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "kivo/codecs/Writers.h"
+#include "kivo/codecs/detail/Writers.h"
 #include "tests/codecs/CodecTestSupport.h"
 #include "tests/support/CaseNames.h"
+
+using namespace kivo::detail;
 
 namespace {
 

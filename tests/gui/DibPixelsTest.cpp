@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kivo/gui/win32/DibPixels.h"
-#include "kivo/processing/CpuFeatures.h"
+#include "kivo/processing/detail/CpuFeatures.h"
 #include "tests/gui/BgrPixel.h"
 #include "tests/support/CaseNames.h"
 

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/MessageSink.h"
+#include "kivo/image/detail/MessageSink.h"
 #include "tests/support/StandardOutput.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "kivo/image/AtomicFile.h"
+#include "kivo/image/detail/AtomicFile.h"
 #include "tests/image/ImageFileTestSupport.h"
 #include "tests/image/ImageWriterTestSupport.h"
 #include "tests/support/CaseNames.h"
+
+using namespace kivo::detail;
 
 namespace {
 

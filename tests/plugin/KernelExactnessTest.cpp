@@ -17,8 +17,10 @@
 #include "kivo/plugin/PluginEntries.h"
 #include "kivo/plugin/Threading.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/StandardOutput.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -12,8 +12,10 @@
 
 #include "PluginTestSupport.h"
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 #include "tests/support/PluginSlots.h"
+
+using namespace kivo::detail;
 
 namespace {
 

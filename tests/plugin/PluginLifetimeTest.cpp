@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "kivo/image/RasterImage.h"
-#include "kivo/processing/PluginContract.h"
-#include "kivo/processing/PluginLibrary.h"
+#include "kivo/processing/detail/PluginContract.h"
+#include "kivo/processing/detail/PluginLibrary.h"
 #include "tests/plugin/LibraryState.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "kivo/processing/AutomaticLevels.h"
-#include "kivo/processing/FixedMath.h"
+#include "kivo/processing/detail/FixedMath.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/StandardOutput.h"
+
+using namespace kivo::detail;
 
 namespace {
 

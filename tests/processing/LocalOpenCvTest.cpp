@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "kivo/processing/GaussianTaps.h"
 #include "kivo/processing/ImageProcessor.h"
 #include "kivo/processing/LocalThresholds.h"
+#include "kivo/processing/detail/GaussianTaps.h"
 #include "tests/support/RandomImages.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "kivo/processing/GaussianMean.h"
-#include "kivo/processing/GaussianTaps.h"
-#include "kivo/processing/LocalRules.h"
-#include "kivo/processing/WindowExtremes.h"
+#include "kivo/processing/detail/GaussianMean.h"
+#include "kivo/processing/detail/GaussianTaps.h"
+#include "kivo/processing/detail/LocalRules.h"
+#include "kivo/processing/detail/WindowExtremes.h"
+
+using namespace kivo::detail;
 
 namespace kivotest {
 

@@ -291,7 +291,7 @@ class MorphologyPluginTest : public MorphologyTest, public ::testing::WithParamI
  protected:
   void Install(PluginSlot slot, int result) {
     RecordedEntries().Reset(result);
-    pluginTable[slot] = reinterpret_cast<PluginEntry>(&RecordingMorphologyEntry);
+    kivo::detail::pluginTable[slot] = reinterpret_cast<PluginEntry>(&RecordingMorphologyEntry);
   }
   static const EntryCall &LastCall() { return RecordedEntries().last; }
 };
@@ -362,7 +362,7 @@ TEST_P(MorphologyPluginTest, OtherMaskSizesNeverOfferTheCall) {
   Apply(c.operation, *input, *size3, 3);
 
   Install(ePluginErode3x3, 1);
-  pluginTable[ePluginDilate3x3] = reinterpret_cast<PluginEntry>(&RecordingMorphologyEntry);
+  kivo::detail::pluginTable[ePluginDilate3x3] = reinterpret_cast<PluginEntry>(&RecordingMorphologyEntry);
   const auto size4 = FilledImage(19, 13, kUntouched);
   Apply(c.operation, *input, *size4, 4);
   EXPECT_EQ(PixelBytes(*size4), PixelBytes(*size3));

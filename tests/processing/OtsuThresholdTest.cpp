@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/OtsuLevel.h"
+#include "kivo/processing/detail/OtsuLevel.h"
 #include "tests/processing/ImageTestSupport.h"
 #include "tests/support/CaseNames.h"
+
+using namespace kivo::detail;
 
 namespace {
 

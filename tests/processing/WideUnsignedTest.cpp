@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <random>
 
-#include "kivo/processing/WideUnsigned.h"
+#include "kivo/processing/detail/WideUnsigned.h"
+
+using namespace kivo::detail;
 
 namespace {
 

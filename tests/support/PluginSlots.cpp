@@ -11,7 +11,7 @@ bool IsCalledSlot(int slot) {
 
 bool CalledEntriesLoaded() {
   return std::all_of(std::begin(kCalledSlots), std::end(kCalledSlots),
-                     [](PluginSlot slot) { return pluginTable[slot] != nullptr; });
+                     [](PluginSlot slot) { return kivo::detail::pluginTable[slot] != nullptr; });
 }
 
 BuiltInOnly::BuiltInOnly() {
@@ -23,12 +23,12 @@ BuiltInOnly::BuiltInOnly(std::initializer_list<PluginSlot> slots) {
 }
 
 void BuiltInOnly::Empty(PluginSlot slot) {
-  saved_.emplace_back(slot, pluginTable[slot]);
-  pluginTable[slot] = nullptr;
+  saved_.emplace_back(slot, kivo::detail::pluginTable[slot]);
+  kivo::detail::pluginTable[slot] = nullptr;
 }
 
 BuiltInOnly::~BuiltInOnly() {
-  for (const auto &[slot, entry] : saved_) pluginTable[slot] = entry;
+  for (const auto &[slot, entry] : saved_) kivo::detail::pluginTable[slot] = entry;
 }
 
 }  // namespace kivotest

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
 
 namespace kivotest {
 
@@ -26,13 +26,13 @@ bool CalledEntriesLoaded();
 class ScopedPluginEntry {
  public:
   template <typename Entry>
-  ScopedPluginEntry(PluginSlot slot, Entry *entry) : slot_(slot), saved_(pluginTable[slot]) {
-    pluginTable[slot] = reinterpret_cast<PluginEntry>(entry);
+  ScopedPluginEntry(PluginSlot slot, Entry *entry) : slot_(slot), saved_(kivo::detail::pluginTable[slot]) {
+    kivo::detail::pluginTable[slot] = reinterpret_cast<PluginEntry>(entry);
   }
-  ScopedPluginEntry(PluginSlot slot, std::nullptr_t) : slot_(slot), saved_(pluginTable[slot]) {
-    pluginTable[slot] = nullptr;
+  ScopedPluginEntry(PluginSlot slot, std::nullptr_t) : slot_(slot), saved_(kivo::detail::pluginTable[slot]) {
+    kivo::detail::pluginTable[slot] = nullptr;
   }
-  ~ScopedPluginEntry() { pluginTable[slot_] = saved_; }
+  ~ScopedPluginEntry() { kivo::detail::pluginTable[slot_] = saved_; }
 
   ScopedPluginEntry(const ScopedPluginEntry &) = delete;
   ScopedPluginEntry &operator=(const ScopedPluginEntry &) = delete;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "kivo/image/RasterImage.h"
-#include "kivo/processing/PluginContract.h"
+#include "kivo/processing/detail/PluginContract.h"
 
 namespace kivotest {
 

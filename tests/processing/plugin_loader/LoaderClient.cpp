@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PluginTable.h"
+
+using namespace kivo::detail;
 
 namespace {
 

@@ -13,14 +13,16 @@
 #include <vector>
 
 #include "kivo/processing/ImageProcessor.h"
-#include "kivo/processing/PerformancePlugin.h"
-#include "kivo/processing/PluginLibrary.h"
-#include "kivo/processing/PluginTable.h"
+#include "kivo/processing/detail/PerformancePlugin.h"
+#include "kivo/processing/detail/PluginLibrary.h"
+#include "kivo/processing/detail/PluginTable.h"
 #include "tests/processing/plugin_loader/RecordingLibrary.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/ImageBuffers.h"
 #include "tests/support/PluginSlots.h"
 #include "tests/support/StandardOutput.h"
+
+using namespace kivo::detail;
 
 namespace {
 
