@@ -10,6 +10,7 @@
 
 #include "kivo/cli/BatchConsole.h"
 #include "kivo/cli/FileBinarizer.h"
+#include "kivo/cli/FileMemory.h"
 #include "kivo/cli/Interruption.h"
 #include "kivo/cli/MemoryBudget.h"
 #include "kivo/cli/MemoryGuardedFile.h"
@@ -78,13 +79,15 @@ int RunBatch(const BinarizeOptions &options) {
   const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), options.inputs.size());
   CMemoryBudget budget(options.memory != 0 ? options.memory : DefaultMemoryBudget(static_cast<int>(threads)));
   console.Verbose("memory budget " + ByteCountText(budget.Total()) + " for " + std::to_string(threads) + " jobs");
+  BinarizeOptions run = options;
+  run.fileMemory = FileMemoryOf(budget.Total(), threads);
   Tally tally;
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t) {
-    workers.emplace_back(Work, std::cref(options), std::cref(inputKeys), std::ref(budget), std::ref(console),
+    workers.emplace_back(Work, std::cref(run), std::cref(inputKeys), std::ref(budget), std::ref(console),
                          std::ref(tally));
   }
-  Work(options, inputKeys, budget, console, tally);
+  Work(run, inputKeys, budget, console, tally);
   for (std::thread &worker : workers) worker.join();
 
   const bool interrupted = WasInterrupted();

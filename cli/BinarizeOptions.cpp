@@ -9,6 +9,7 @@
 #include "kivo/cli/NumberParsing.h"
 #include "kivo/cli/OutputNames.h"
 #include "kivo/cli/OutputPlan.h"
+#include "kivo/cli/PageOutputs.h"
 #include "kivo/cli/StandardStreams.h"
 #include "kivo/cli/ThresholdOptions.h"
 
@@ -35,8 +36,11 @@ struct RawOptions {
   std::string list;
   std::string shard = "1/1";
   std::string memory;
+  std::string memoryBudget;
   bool skipExisting = false;
   bool force = false;
+  bool autoOrient = false;
+  bool noAutoOrient = false;
   int page = 1;
   RawThresholdOptions thresholds;
 };
@@ -46,7 +50,8 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
       "Binarizes images as the Binarize Demo does: grey, threshold, then an opening (erosion and dilation)\n"
       "with a square mask. Reads BMP (colour tables applied), PBM/PGM/PPM (ASCII or binary, up to 16 bits),\n"
       "PNG, JPEG and TIFF, told by their contents; writes PGM, BMP, PPM, PNG, or 1-bit PBM, PNG or TIFF.\n"
-      "The scan resolution of the input is kept in the output. EXIF orientation is not applied.");
+      "The scan resolution of the input is kept in the output. Pictures are turned upright by their\n"
+      "orientation tag (JPEG Exif, TIFF Orientation), as viewers show them: see --no-auto-orient.");
   app.set_version_flag("--version", kVersion);
   app.add_option("INPUT", raw.inputs, "Image files to binarize; - reads one image from standard input");
   auto *output = app.add_option("-o,--output", options.output,
@@ -68,16 +73,24 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
                  "Output format: pgm (default), bmp, ppm, png (8-bit grey), or the 1-bit formats\n"
                  "png1 (1-bit PNG), pbm (P4) and tiff (CCITT G4), in any case")
       ->transform(CLI::IsMember({"pgm", "bmp", "ppm", "png", "png1", "pbm", "tiff"}, CLI::ignore_case));
-  app.add_option("--page", raw.page, "TIFF: the page to read, from 1 (default 1)")->check(DecimalIn(1, 65535));
+  auto *page =
+      app.add_option("--page", raw.page, "TIFF: the page to read, from 1 (default 1)")->check(DecimalIn(1, 65535));
+  app.add_flag("--all-pages", options.allPages,
+               "Every page of a multi-page TIFF, each to the output name with -p<N> before the\n"
+               "ending (from 1, as wide as the page count: x_bin-p01.pgm); a one-page input keeps its name")
+      ->excludes(page);
+  auto *autoOrient = app.add_flag("--auto-orient", raw.autoOrient,
+                                  "Turn pictures upright by their orientation tag (JPEG Exif, TIFF), as\n"
+                                  "viewers do (the default); a picture to be turned is held whole");
+  app.add_flag("--no-auto-orient", raw.noAutoOrient, "Keep the rows as the file stores them (they stream)")
+      ->excludes(autoOrient);
   app.add_flag("--strict", options.reading.strict,
                "JPEG: refuse a file for any warning, also those that other readers ignore");
   app.add_option("--max-pixels", options.reading.maxPixels,
                  "Refuse inputs whose header claims more pixels (default 1073741824, 2^30)")
       ->check(DecimalIn(1, std::int64_t{1} << 40));
-  app.add_option("--memory-budget", options.memoryBudgetMegabytes,
-                 "Megabytes one input may hold while it streams: files read row by row need far less, files "
-                 "decoded whole must fit (default 256)")
-      ->check(DecimalIn(1, 1 << 20));
+  // Its share is now --memory's: refused with a line that says so.
+  app.add_option("--memory-budget", raw.memoryBudget)->group("");
   auto *threshold =
       app.add_option("--threshold", raw.threshold, ThresholdHelp())
           ->check(CLI::Validator(
@@ -114,7 +127,9 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
           "K/N"));
   app.add_option("--memory", raw.memory,
                  "Memory the jobs share, in bytes or with K, M, G or T (default: what the\n"
-                 "memory limits and the physical memory allow); a job waits for its file's share")
+                 "memory limits and the physical memory allow); a job waits for its file's share.\n"
+                 "A streamed file holds a few rows, and up to the budget over the jobs for a\n"
+                 "picture decoded whole or a grey image kept for an automatic level")
       ->check(CLI::Validator(
           [](std::string &value) -> std::string {
             std::uint64_t bytes = 0;
@@ -131,6 +146,9 @@ void DeclareOptions(CLI::App &app, RawOptions &raw, BinarizeOptions &options) {
 
 // The checks that involve several options; a message, or empty when fine.
 std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
+  if (!raw.memoryBudget.empty())
+    return "--memory-budget was replaced by --memory (a byte count such as 512M): the memory the jobs share,\n"
+           "of which each streamed file may hold its job's part";
   const std::string thresholdProblem = ResolveThreshold(raw.threshold, raw.thresholds, options.settings);
   if (!thresholdProblem.empty()) return thresholdProblem;
   const BinarizeSettings &chosen = options.settings;
@@ -139,6 +157,7 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   options.existing =
       raw.force ? ExistingOutput::eReplace : (raw.skipExisting ? ExistingOutput::eSkip : ExistingOutput::eRefuse);
   options.reading.page = raw.page - 1;
+  options.reading.autoOrient = !raw.noAutoOrient;
   if (!raw.format.empty()) options.format = FormatOfName(raw.format);
   if (!raw.memory.empty()) ParseByteCount(raw.memory, options.memory);
   if (options.output == "-") {
@@ -162,6 +181,10 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
     if (!ReadInputList(raw.list, options.allInputs, failure)) return "--list: " + failure;
   }
   if (options.allInputs.empty()) return "no input files (give INPUT... or --list FILE)";
+  if (options.allPages && (options.output == "-" || std::find(options.allInputs.begin(), options.allInputs.end(),
+                                                              "-") != options.allInputs.end())) {
+    return "--all-pages: standard input and standard output carry one image (name the files)";
+  }
   if (!options.output.empty() && options.allInputs.size() != 1) {
     return "-o takes exactly one input; use --output-dir for several";
   }
@@ -172,6 +195,7 @@ std::string Resolve(RawOptions &raw, BinarizeOptions &options) {
   int k = 1, n = 1;
   ParseShard(raw.shard, k, n);
   options.inputs = ShardOf(options.allInputs, k, n);
+  CountInputPages(options);
   return OutputClashes(options);
 }
 

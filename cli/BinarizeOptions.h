@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kivo/codecs/RowStreams.h"
@@ -49,9 +50,15 @@ struct BinarizeOptions {
   ExistingOutput existing = ExistingOutput::eRefuse;
   bool quiet = false;
   bool verbose = false;
-  ReadOptions reading;  // --page, --strict, --max-pixels
-  // --memory-budget: what one input may hold while it streams.
-  int memoryBudgetMegabytes = 256;
+  ReadOptions reading;  // --page, --strict, --max-pixels, --no-auto-orient
+  // --all-pages: every page of an input, each to its own output; the page
+  // count of each input, counted before any file is read.
+  bool allPages = false;
+  std::unordered_map<std::string, int> pageCounts;
+  // What one file may hold while it streams (a picture decoded whole, a
+  // grey image kept for an automatic level): the run's memory budget shared
+  // by its jobs, set when the run starts.
+  std::uint64_t fileMemory = std::uint64_t{256} << 20;
 };
 
 // The ending of a format's files, with its dot.

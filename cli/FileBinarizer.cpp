@@ -2,9 +2,10 @@
 
 #include <filesystem>
 
+#include "kivo/cli/ImageHeader.h"
 #include "kivo/cli/InputImage.h"
 #include "kivo/cli/Interruption.h"
-#include "kivo/cli/OutputNames.h"
+#include "kivo/cli/PageOutputs.h"
 #include "kivo/cli/StreamedFile.h"
 #include "kivo/cli/ThresholdOptions.h"
 #include "kivo/codecs/ImageCodecs.h"
@@ -21,35 +22,49 @@ CFileBinarizer::CFileBinarizer(const BinarizeOptions &options, const std::unorde
 
 FileResult CFileBinarizer::Process(const std::string &input) {
   if (WasInterrupted()) return FileResult::eAbandoned;
-  const std::string output = OutputPathFor(input, options);
-  if (inputKeys.count(PathKey(output)) != 0)
-    return Fail(input, "its output " + output + " is an input, never replaced");
+  const std::vector<std::string> outputs = OutputsOf(input, options);
+  if (outputs.size() > 1) return ProcessPages(input, outputs);
+  return ProcessPage(input, input, options.reading.page, outputs.front());
+}
+
+bool CFileBinarizer::OutputExists(const std::string &output) const {
   std::error_code error;
-  if (options.existing != ExistingOutput::eReplace &&
-      std::filesystem::exists(std::filesystem::symlink_status(output, error))) {
+  return options.existing != ExistingOutput::eReplace &&
+         std::filesystem::exists(std::filesystem::symlink_status(output, error));
+}
+
+FileResult CFileBinarizer::ProcessPage(const std::string &input, const std::string &name, int page,
+                                       const std::string &output) {
+  if (WasInterrupted()) return FileResult::eAbandoned;
+  if (inputKeys.count(PathKey(output)) != 0) return Fail(name, "its output " + output + " is an input, never replaced");
+  if (OutputExists(output)) {
     if (options.existing == ExistingOutput::eRefuse) {
-      return Fail(input, "output " + output + " exists (--force replaces it, --skip-existing leaves it)");
+      return Fail(name, "output " + output + " exists (--force replaces it, --skip-existing leaves it)");
     }
-    console.Verbose(input + ": skipped, " + output + " exists");
+    console.Verbose(name + ": skipped, " + output + " exists");
     return FileResult::eSkipped;
   }
 
   std::string failure;
-  if (CanStream(options.settings)) {
+  ImageSize size;
+  if (options.settings.despeckleArea >= 2 && !ReadImageSize(input, size)) size.height = 0;
+  if (CanStream(options.settings, size.height)) {
     int threshold = 0;
-    failure = BinarizeStreamed(input, output, options, WritingOptions(), threshold);
+    failure = BinarizeStreamed(input, output, options, page, WritingOptions(), threshold);
     if (WasInterrupted()) return FileResult::eAbandoned;
-    if (!failure.empty()) return Fail(input, failure);
-    ReportDone(input, output, threshold);
+    if (!failure.empty()) return Fail(name, failure);
+    ReportDone(name, output, threshold);
     return FileResult::eDone;
   }
-  if (!ReadInputImage(input, options.reading, frame, resolution, failure)) return Fail(input, failure);
+  ReadOptions reading = options.reading;
+  reading.page = page;
+  if (!ReadInputImage(input, reading, frame, resolution, failure)) return Fail(name, failure);
   if (WasInterrupted()) return FileResult::eAbandoned;
   const int threshold = BinarizeLikeTheDemo(frame, options.settings, images);
-  if (threshold < 0) return Fail(input, "the minimum method finds no two peaks in its histogram");
+  if (threshold < 0) return Fail(name, "the minimum method finds no two peaks in its histogram");
   if (WasInterrupted()) return FileResult::eAbandoned;
-  if (!WriteOutput(output, failure)) return Fail(input, "cannot write " + output + ": " + failure);
-  ReportDone(input, output, threshold);
+  if (!WriteOutput(output, failure)) return Fail(name, "cannot write " + output + ": " + failure);
+  ReportDone(name, output, threshold);
   return FileResult::eDone;
 }
 

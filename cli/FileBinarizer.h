@@ -1,12 +1,13 @@
 #pragma once
 // One worker's processing of one input after another: read, binarize as the
 // demo does, write the output atomically; streamed from reader to writer
-// unless a clean-up needs the whole image. Working images are kept from file
-// to file.
+// unless the despeckling's area reaches the picture's height. Working images
+// of the whole-image path are kept from file to file.
 
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "kivo/cli/BatchConsole.h"
 #include "kivo/cli/BinarizeOptions.h"
@@ -32,6 +33,13 @@ class CFileBinarizer {
   void ReleaseImages();
 
  private:
+  // One page of input (name: as the console shows it) to output.
+  FileResult ProcessPage(const std::string &input, const std::string &name, int page, const std::string &output);
+  // Every page, each to its output: none when one output exists and may not
+  // be replaced; failed when any page fails, skipped when all are.
+  FileResult ProcessPages(const std::string &input, const std::vector<std::string> &outputs);
+  // Whether output is there and not to be replaced.
+  bool OutputExists(const std::string &output) const;
   FileResult Fail(const std::string &input, const std::string &reason);
   void ReportDone(const std::string &input, const std::string &output, int threshold);
   WriteOptions WritingOptions() const;

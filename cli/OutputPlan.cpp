@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kivo/cli/FileBinarizer.h"
-#include "kivo/cli/OutputNames.h"
+#include "kivo/cli/PageOutputs.h"
 
 namespace {
 
@@ -49,9 +49,17 @@ std::string OutputClashes(const BinarizeOptions &options) {
   if (!options.output.empty()) return {};  // -o takes exactly one input
   CGroups byInput;
   for (const std::string &input : options.allInputs) byInput.Add(SpellingKey(input), input);
+  // Inputs, or their pages with --all-pages, by the output they write.
   CGroups byOutput;
+  std::unordered_map<std::string, std::string> outputOf;
   for (const std::vector<std::string> &names : byInput.groups) {
-    byOutput.Add(PathKey(OutputPathFor(names.front(), options)), names.front());
+    const std::vector<std::string> outputs = OutputsOf(names.front(), options);
+    for (std::size_t page = 0; page < outputs.size(); ++page) {
+      const std::string name =
+          outputs.size() == 1 ? names.front() : names.front() + " page " + std::to_string(page + 1);
+      byOutput.Add(PathKey(outputs[page]), name);
+      outputOf[name] = outputs[page];
+    }
   }
 
   std::vector<std::string> lines;
@@ -63,12 +71,12 @@ std::string OutputClashes(const BinarizeOptions &options) {
       lines);
   AddClashLines(
       byOutput,
-      [&options](const std::vector<std::string> &names) {
+      [&outputOf](const std::vector<std::string> &names) {
         std::string line;
         for (std::size_t i = 0; i < names.size(); ++i) {
           line += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
         }
-        return line + " -> " + OutputPathFor(names.front(), options);
+        return line + " -> " + outputOf.at(names.front());
       },
       lines);
   if (lines.empty()) return {};

@@ -1,6 +1,6 @@
 #pragma once
-// Every output of a run named before any file is read: two inputs that
-// would write one output, or one input named twice, make the run a usage
+// Every output of a run (of each page, with --all-pages) named before any
+// file is read: two inputs that would write one output, or one input named twice, make the run a usage
 // error, so that what is written never depends on --jobs, on timing or on
 // --force and --skip-existing.
 

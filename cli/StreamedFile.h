@@ -2,20 +2,22 @@
 // One input binarized from its reader to its writer through the streamed
 // one-pass pipeline: a few rows of the width in memory, whatever the height.
 
+#include <cstdint>
 #include <string>
 
 #include "kivo/cli/BinarizeOptions.h"
 #include "kivo/codecs/RowStreams.h"
 
-// Whether the settings are the streamed pipeline's: a fixed level or
-// Otsu's, and the opening (the closing and the despeckling need the whole
-// image; the other methods and the inversion are not streamed yet).
-bool CanStream(const BinarizeSettings &settings);
+// Whether a picture of height rows (0: not known) streams: always, but
+// when the despeckling's area reaches the height, the rows it would hold are
+// the whole image, which the whole-image path holds in less.
+bool CanStream(const BinarizeSettings &settings, std::int64_t height);
 
-// Reads input with options.reading under the memory budget, binarizes and
-// writes output with writing (its resolution taken from the input). Otsu's
-// level reads the file once, keeping the grey image, when that fits in the
-// budget, and twice otherwise. Empty on success, with threshold set; else
+// Reads page (from 0) of input with options.reading under the file's
+// memory, binarizes and writes output with writing (its resolution taken
+// from the input). An automatic level reads the file once, keeping the grey
+// image, when that fits in the file's memory, and twice otherwise;
+// Wolf-Jolion's rule reads it twice. Empty on success, with threshold set; else
 // the reason.
 std::string BinarizeStreamed(const std::string &input, const std::string &output, const BinarizeOptions &options,
-                             WriteOptions writing, int &threshold);
+                             int page, WriteOptions writing, int &threshold);

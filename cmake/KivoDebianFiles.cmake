@@ -1,10 +1,10 @@
 # What Debian users expect beside the programs (Linux only): a manual page
-# for each command, bash completion for the batch command, and in each
-# package's documentation folder the copyright file and the changelog
-# (compressed with gzip -9n: best compression, no time stamp). The sources
-# are in debian/. Installed programs and libraries lose their .comment
-# sections (compiler version strings) after stripping, and static
-# libraries their debugging sections, as Debian strips them.
+# for each command, bash completion for the batch command, a menu entry for
+# the workbench, and in each package's documentation folder the copyright
+# file and the changelog (compressed with gzip -9n: best compression, no
+# time stamp). The sources are in debian/. Installed programs and libraries
+# lose their .comment sections (compiler version strings) after stripping,
+# and static libraries their debugging sections, as Debian strips them.
 
 set(KIVO_DEBIAN_SOURCE ${CMAKE_SOURCE_DIR}/debian)
 set(KIVO_DEBIAN_BUILD ${CMAKE_BINARY_DIR}/debian-files)
@@ -32,6 +32,13 @@ if(TARGET BinarizeDemo)
 endif()
 if(TARGET kivo-eval)
   list(APPEND manual_pages kivo-eval)
+endif()
+# The workbench is a desktop program: a menu entry that also offers it for
+# opening pictures.
+if(TARGET kivo-workbench)
+  list(APPEND manual_pages kivo-workbench)
+  install(FILES ${KIVO_DEBIAN_SOURCE}/kivo-workbench.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Runtime)
 endif()
 foreach(page IN LISTS manual_pages)
   kivo_gzip(${KIVO_DEBIAN_SOURCE}/${page}.1 ${page}.1)

@@ -17,6 +17,12 @@ if(WIN32)
 else()
   set(KIVO_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/kivo)
 endif()
+# Data that no program opens by a relative name (the workbench's sample).
+if(WIN32)
+  set(KIVO_INSTALL_SAMPLEDIR .)
+else()
+  set(KIVO_INSTALL_SAMPLEDIR ${CMAKE_INSTALL_DATADIR}/kivo)
+endif()
 set(KIVO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Kivo)
 set(KIVO_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 # The pkg-config files find the tree they sit in, so an installed tree can move.

@@ -41,13 +41,24 @@ else()
   # dpkg-shlibdeps; the static libraries need the development packages of the
   # libraries they link, found from the pkg-config files they require.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The workbench's live sources load GStreamer elements at run time, which
+  # no ELF file names: the conversion and the sink it appends to every
+  # pipeline and the decoder of video files (plugins-base), and the cameras
+  # and the usual containers (plugins-good), without which pictures still
+  # work.
+  if(TARGET kivo-workbench AND TARGET kivo_capture_gstreamer)
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS gstreamer1.0-plugins-base)
+    set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS gstreamer1.0-plugins-good)
+  endif()
   list(JOIN KIVO_DEV_PACKAGE_DEPENDS ", " CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS)
   # The extended descriptions; the synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY.
   set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Kivo is a small vision toolkit. This package holds the Binarize Demo
 (kivo-demo), which binarizes a scene interactively with a threshold and a
 morphological opening, the batch command kivo-binarize, which does the same
-to image files, the optional performance plug-in that both load, and the
-demo's scene with its licence notes.")
+to image files, the threshold workbench kivo-workbench, which binarizes a
+picture, a camera or a video interactively with every method and shows the
+histogram, the optional performance plug-in that they load, and the demo's
+scene with its licence notes.")
   set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Kivo is a small vision toolkit: an 8-bit image record with BMP, PGM and PPM
 readers and writers, the image operations (colour conversion, threshold,
 erosion, dilation), a frame-source interface and the window-system

@@ -48,7 +48,7 @@ class CMemorySource : public CByteSource {
   }
   std::size_t Read(void *buffer, std::size_t count) override {
     const std::int64_t left = Remaining();
-    if (left <= 0) return 0;
+    if (left <= 0 || count == 0) return 0;
     if (static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(left)) count = static_cast<std::size_t>(left);
     std::memcpy(buffer, bytes + position, count);
     position += static_cast<std::int64_t>(count);

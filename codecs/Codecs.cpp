@@ -5,7 +5,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "kivo/codecs/ImageCodecs.h"
+#include "kivo/codecs/detail/Orientation.h"
 #include "kivo/codecs/detail/Readers.h"
+#include "kivo/codecs/detail/TiffDirectories.h"
 #include "kivo/codecs/detail/Writers.h"
 
 using namespace kivo::detail;
@@ -28,20 +31,39 @@ CodecFormat FormatOfSignature(CByteSource &bytes) {
   return CodecFormat::eAuto;
 }
 
-std::unique_ptr<CRowSource> OpenSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
-  if (bytes->Size() <= 0) {
-    failure = bytes->Size() == 0 ? "empty file" : "file too large to be read by this build";
-    return nullptr;
+// More pages than a TIFF's page numbers can count are not looked for.
+constexpr int kMaxPages = 65535;
+
+// The format to read the bytes as; eAuto with failure set when none.
+CodecFormat FormatToRead(CByteSource &bytes, CodecFormat asked, std::string &failure) {
+  if (bytes.Size() <= 0) {
+    failure = bytes.Size() == 0 ? "empty file" : "file too large to be read by this build";
+    return CodecFormat::eAuto;
   }
-  CodecFormat format = options.format;
-  if (format == CodecFormat::eAuto) format = FormatOfSignature(*bytes);
+  CodecFormat format = asked;
+  if (format == CodecFormat::eAuto) format = FormatOfSignature(bytes);
   if (format == CodecFormat::ePgm || format == CodecFormat::ePpm || format == CodecFormat::ePbm) {
     format = CodecFormat::ePnm;
   }
-  if (format != CodecFormat::eAuto && !CanReadFormat(format)) {
+  if (format == CodecFormat::eAuto) {
+    failure = "unknown image format (not BMP, PNM, PNG, JPEG or TIFF)";
+  } else if (!CanReadFormat(format)) {
     failure = std::string(NameOf(format)) + " files are not read by this build";
-    return nullptr;
+    return CodecFormat::eAuto;
   }
+  return format;
+}
+
+int StoredOrientation(CByteSource &bytes, CodecFormat format, int page) {
+  int orientation = 1;
+  if (format == CodecFormat::eJpeg) orientation = JpegOrientation(bytes);
+  if (format == CodecFormat::eTiff) orientation = TiffOrientation(bytes, page);
+  bytes.Seek(0);
+  return orientation;
+}
+
+std::unique_ptr<CRowSource> OpenFormat(ByteSourcePointer bytes, CodecFormat format, const ReadOptions &options,
+                                       std::string &failure) {
   switch (format) {
     case CodecFormat::eBmp:
       return OpenBmpSource(std::move(bytes), options, failure);
@@ -54,9 +76,17 @@ std::unique_ptr<CRowSource> OpenSource(ByteSourcePointer bytes, const ReadOption
     case CodecFormat::eTiff:
       return OpenTiffSource(std::move(bytes), options, failure);
     default:
-      failure = "unknown image format (not BMP, PNM, PNG, JPEG or TIFF)";
       return nullptr;
   }
+}
+
+std::unique_ptr<CRowSource> OpenSource(ByteSourcePointer bytes, const ReadOptions &options, std::string &failure) {
+  const CodecFormat format = FormatToRead(*bytes, options.format, failure);
+  if (format == CodecFormat::eAuto) return nullptr;
+  const int orientation = StoredOrientation(*bytes, format, options.page);
+  std::unique_ptr<CRowSource> source = OpenFormat(std::move(bytes), format, options, failure);
+  if (source == nullptr) return nullptr;
+  return OrientRows(std::move(source), orientation, options.autoOrient, options, failure);
 }
 
 // The bits a format writes for these rows, or the reason it cannot.
@@ -121,6 +151,18 @@ std::unique_ptr<CRowSource> OpenRowSource(const std::string &path, const ReadOpt
   ByteSourcePointer bytes = CByteSource::OpenFile(path, failure);
   if (bytes == nullptr) return nullptr;
   return OpenSource(std::move(bytes), options, failure);
+}
+
+std::string ProbeImage(const std::string &path, ImageProbe &probe, int page) {
+  probe = ImageProbe();
+  std::string failure;
+  ByteSourcePointer bytes = CByteSource::OpenFile(path, failure);
+  if (bytes == nullptr) return failure;
+  probe.format = FormatToRead(*bytes, CodecFormat::eAuto, failure);
+  if (probe.format == CodecFormat::eAuto) return failure;
+  if (probe.format == CodecFormat::eTiff) probe.pageCount = std::max(1, CTiffDirectories(*bytes).Count(kMaxPages));
+  probe.orientation = StoredOrientation(*bytes, probe.format, page);
+  return {};
 }
 
 std::unique_ptr<CRowSource> OpenRowSource(const unsigned char *bytes, std::size_t size, const ReadOptions &options,

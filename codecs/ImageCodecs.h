@@ -22,13 +22,26 @@
 #include "kivo/image/RasterImage.h"
 
 /// Reads the file at path into image, replacing what it held. metadata, when
-/// given, receives the file's resolution and page count. Empty on success;
+/// given, receives the file's resolution, page count and orientation tag. Empty on success;
 /// otherwise the reason, and image holds no buffer.
 std::string ReadImage(const std::string &path, CRasterImage &image, const ReadOptions &options = {},
                       ImageMetadata *metadata = nullptr);
 /// The same from bytes in memory (a whole file).
 std::string ReadImage(const unsigned char *bytes, std::size_t size, CRasterImage &image,
                       const ReadOptions &options = {}, ImageMetadata *metadata = nullptr);
+
+/// What a file's signature and directories say of it, read without
+/// decoding a pixel.
+struct ImageProbe {
+  CodecFormat format = CodecFormat::eAuto;  ///< by the signature
+  int pageCount = 1;                        ///< a TIFF's directories, 1 for other files
+  int orientation = 1;                      ///< of the page asked for, as in ImageMetadata
+};
+/// Probes the file at path: its format, page count and the orientation of
+/// page (from 0). Empty on success; otherwise the reason (a missing, empty
+/// or unknown file). The page count is what the file's chain of directories
+/// holds, so a damaged page is found only when it is read.
+std::string ProbeImage(const std::string &path, ImageProbe &probe, int page = 0);
 
 /// Writes image to path atomically (a temporary file moved over the target
 /// when complete). Empty on success; otherwise the reason, and nothing is

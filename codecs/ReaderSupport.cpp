@@ -15,11 +15,7 @@ std::string SizeRefusal(std::int64_t width, std::int64_t height, const ReadOptio
   return {};
 }
 
-namespace {
-
 std::string Megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
-
-}  // namespace
 
 std::string StreamRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options, bool whole,
                           std::int64_t bytesPerPixel) {

@@ -41,6 +41,10 @@ struct ScanResolution {
 struct ImageMetadata {
   ScanResolution resolution;  ///< the file's scan resolution
   int pageCount = 1;          ///< pages of a multi-page TIFF, 1 for other files
+  /// The file's orientation tag (JPEG Exif, TIFF Orientation): 1 for none or
+  /// rows shown as stored, 2..8 mirrored, turned or transposed (see
+  /// ReadOptions::autoOrient).
+  int orientation = 1;
 };
 
 /// How a file is read.
@@ -59,6 +63,11 @@ struct ReadOptions {
   /// libtiff converts whole), which must also fit in the budget, as must a
   /// TIFF strip; a picture read row by row may have any number of pixels.
   std::int64_t memoryBudget = 0;
+  /// Hand out the picture as its orientation tag says it is shown (as image
+  /// viewers do): orientation 2 mirrors each row; 3 to 8 flip, turn or
+  /// transpose it, which needs the whole picture (within memoryBudget when
+  /// there is one). False: the rows as stored.
+  bool autoOrient = true;
 };
 
 /// The compression of a written TIFF; eDefault: G4 for 1-bit files, LZW
@@ -86,6 +95,7 @@ struct RowLayout {
   ImageType type = eGray8;    ///< eGray8 or eRGB24Interleaved
   ScanResolution resolution;  ///< the file's scan resolution
   int pageCount = 1;          ///< pages of a multi-page TIFF, 1 for other files
+  int orientation = 1;        ///< the file's orientation tag, as in ImageMetadata
 };
 
 /// A reader: the rows of one picture, top first.

@@ -212,13 +212,17 @@ class CTiffSource : public CRowSource {
     }
   }
 
-  // The whole page is converted at the first row.
+  // The whole page is converted at the first row. libtiff would flip the
+  // rows by the page's Orientation field, which is applied after decoding
+  // (as for the rows read directly): asking for the page's own orientation
+  // keeps them as stored.
   bool ReadConvertedRow(unsigned char *row) {
     if (rgba.empty()) {
       rgba.resize(static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height));
+      std::uint16_t stored = FieldOr<std::uint16_t>(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+      if (stored < ORIENTATION_TOPLEFT || stored > ORIENTATION_LEFTBOT) stored = ORIENTATION_TOPLEFT;
       if (TIFFReadRGBAImageOriented(tiff, static_cast<std::uint32_t>(layout.width),
-                                    static_cast<std::uint32_t>(layout.height), rgba.data(), ORIENTATION_TOPLEFT,
-                                    0) != 1) {
+                                    static_cast<std::uint32_t>(layout.height), rgba.data(), stored, 0) != 1) {
         return false;
       }
     }

@@ -37,7 +37,7 @@ std::string ReadAll(std::unique_ptr<CRowSource> source, CRasterImage &image, Ima
       return source->Failure();
     }
   }
-  if (metadata != nullptr) *metadata = {layout.resolution, layout.pageCount};
+  if (metadata != nullptr) *metadata = {layout.resolution, layout.pageCount, layout.orientation};
   return {};
 }
 

@@ -149,7 +149,52 @@ for files in (codec_pngs, codec_jpegs, codec_tiffs):
     for name in list(files):
         files[name + '_cut'] = files[name][:len(files[name]) * 2 // 3]
 
-for target, files in (('codecs_bmp', codec_bitmaps), ('codecs_pnm', codec_pnms), ('codecs_png', codec_pngs),
+
+
+def exif_block(orientation, order):
+    """An Exif APP1 payload: IFD0 with the Orientation field."""
+    e = '<' if order == b'II' else '>'
+    tiff = order + struct.pack(e + 'HI', 42, 8) + struct.pack(e + 'H', 1)
+    tiff += struct.pack(e + 'HHIH', 0x0112, 3, 1, orientation) + b'\0\0' + struct.pack(e + 'I', 0)
+    return b'Exif\0\0' + tiff
+
+
+def with_app1(jpeg, block):
+    return jpeg[:2] + b'\xff\xe1' + struct.pack('>H', len(block) + 2) + block + jpeg[2:]
+
+
+def tiff_pages(pages):
+    """An uncompressed grey TIFF, one directory per (width, height, orientation)."""
+    out = bytearray(b'II' + struct.pack('<HI', 42, 0))
+    link = 4
+    for width, height, orientation in pages:
+        pixels = len(out)
+        out += bytes((x * 37 + y * 11) & 255 for y in range(height) for x in range(width))
+        if len(out) % 2:
+            out += b'\0'
+        struct.pack_into('<I', out, link, len(out))
+        entries = [(256, 4, width), (257, 4, height), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, pixels),
+                   (274, 3, orientation), (277, 3, 1), (278, 4, height), (279, 4, width * height)]
+        out += struct.pack('<H', len(entries))
+        for tag, kind, value in entries:
+            out += struct.pack('<HHI', tag, kind, 1) + (struct.pack('<HH', value, 0) if kind == 3 else
+                                                       struct.pack('<I', value))
+        link = len(out)
+        out += struct.pack('<I', 0)
+    return bytes(out)
+
+
+codec_orientations = {}
+if 'baseline' in codec_jpegs:
+    for orientation in (3, 6):
+        for order in (b'II', b'MM'):
+            name = 'exif%d_%s' % (orientation, order.decode().lower())
+            codec_orientations[name] = with_app1(codec_jpegs['baseline'], exif_block(orientation, order))
+    codec_jpegs['exif6'] = codec_orientations['exif6_ii']
+codec_orientations['tiff_pages'] = tiff_pages([(5, 3, 6), (4, 7, 2), (3, 3, 8)])
+codec_tiffs['oriented_pages'] = codec_orientations['tiff_pages']
+
+for target, files in (('codecs_orientation', codec_orientations), ('codecs_bmp', codec_bitmaps), ('codecs_pnm', codec_pnms), ('codecs_png', codec_pngs),
                       ('codecs_jpeg', codec_jpegs), ('codecs_tiff', codec_tiffs)):
     folder = os.path.join(corpus, target)
     os.makedirs(folder, exist_ok=True)

@@ -2,11 +2,12 @@
 /// \file
 /// What an interactive tool needs of the window system beyond the main-window
 /// contracts: waiting for events instead of polling, keys pressed anywhere in
-/// the window, file dialogs, the screen's work area and files dropped on the
-/// window. Each window system implements it beside its main window; the
+/// the window, the keyboard focus's order, file dialogs, the screen's work
+/// area and files dropped on the window. Each window system implements it beside its main window; the
 /// contracts themselves are unchanged.
 
 #include <string>
+#include <vector>
 
 #include "kivo/gui/MainWindowInterface.h"
 #include "kivo/gui/WidgetHandle.h"
@@ -58,6 +59,12 @@ class CWorkbenchWindowInterface {
   virtual bool ChooseFile(FileDialogKind kind, const std::string &suggestedName, std::string &path) = 0;
   /// Where key presses and dropped files go; null stops them.
   virtual void SetWorkbenchCallback(CWorkbenchEventInterface *callback) = 0;
+  /// The order of the keyboard focus: Tab moves the focus from a widget of
+  /// the list to the next one that is shown, Shift+Tab to the one before,
+  /// both around the end; from a widget outside the list they move it to
+  /// the first or the last. The Tab keys then reach no widget and no
+  /// callback. An empty list, as at first, leaves Tab to the focused widget.
+  virtual void SetTabOrder(const std::vector<WidgetHandle> &widgets) = 0;
 };
 
 /// The part of the primary screen that windows may cover (without panels or

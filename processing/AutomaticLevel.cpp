@@ -6,8 +6,6 @@
 
 using namespace kivo::detail;
 
-namespace {
-
 int LevelOfHistogram(const GreyHistogram &histogram, GlobalLevelMethod method) {
   switch (method) {
     case GlobalLevelMethod::eOtsu:
@@ -27,8 +25,6 @@ int LevelOfHistogram(const GreyHistogram &histogram, GlobalLevelMethod method) {
   }
   return -1;
 }
-
-}  // namespace
 
 int ImageProcessor::AutomaticLevel(const CRasterImage &grey, GlobalLevelMethod method) {
   if (!UsableGreyInput(grey, "ImageProcessor::AutomaticLevel")) return -1;

@@ -65,6 +65,10 @@ int MeanLevelOfHistogram(const GreyHistogram &histogram);
 /// otherwise -1.
 int MinimumLevelOfHistogram(const GreyHistogram &histogram);
 
+/// The level of method for a histogram: the function above of that method,
+/// or Otsu's (OtsuThreshold's level of the same pixels).
+int LevelOfHistogram(const GreyHistogram &histogram, GlobalLevelMethod method);
+
 namespace ImageProcessor {
 /// The level of method for a grey image (Otsu's as OtsuThreshold gives it).
 /// A colour image, or a record without pixels, prints

@@ -46,6 +46,9 @@ struct BinarizeRowStream {
   /// Takes the next result row (width bytes of 0 or 255), top first; false
   /// stops the pass.
   std::function<bool(const std::uint8_t *row)> writeRow;
+  /// Starts the rows again from the top, for a pass that reads them twice
+  /// (BinarizeStream.h); false when they cannot be read again. May be empty.
+  std::function<bool()> restart;
 };
 
 /// The same pipeline from rows to rows on the calling thread, byte for byte

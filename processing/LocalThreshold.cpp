@@ -9,6 +9,7 @@
 #include "kivo/processing/detail/BandThreads.h"
 #include "kivo/processing/detail/GaussianMean.h"
 #include "kivo/processing/detail/ImageChecks.h"
+#include "kivo/processing/detail/LocalRows.h"
 #include "kivo/processing/detail/LocalRules.h"
 #include "kivo/processing/detail/WindowExtremes.h"
 #include "kivo/processing/detail/WindowSums.h"
@@ -26,11 +27,15 @@ bool RationalAccepted(CRational value) {
          value.numerator >= -kLargestRationalPart && value.numerator <= kLargestRationalPart;
 }
 
-bool ParametersAccepted(const LocalThresholdParameters &p) {
+}  // namespace
+
+bool kivo::detail::LocalParametersAccepted(const LocalThresholdParameters &p) {
   return p.window >= 1 && p.window <= kLargestWindow && p.window % 2 == 1 && RationalAccepted(p.k) &&
          RationalAccepted(p.r) && p.r.numerator > 0 && RationalAccepted(p.c) && RationalAccepted(p.t) &&
          p.phansalkarR > 0;
 }
+
+namespace {
 
 // Whether the doubles settle a pixel: not where their two sides lie closer
 // than 1e-9 of their size (each side carries only a few roundings of
@@ -123,47 +128,78 @@ void DecideMeanRow(const CMeanRule &rule, const std::uint8_t *in, const CWindowS
   }
 }
 
-// Bands of rows run on the toolkit's band threads, each with window sums of
-// its own that start at its first row: the same sums, so the same pixels, at
-// every thread count.
+// One rule's rows: window sums from the first row asked for, then each next.
 template <class Rule>
-void ApplyRule(const CRasterImage &input, CRasterImage &output, int radius, WindowBorder border, const Rule &rule,
-               int threads) {
+class CRuleRows final : public CLocalRows {
+ public:
+  CRuleRows(CGreyRows &grey, int radius, WindowBorder border, const Rule &rule)
+      : grey(grey),
+        radius(radius),
+        rule(rule),
+        sums(grey, radius, border, !kMeanOnly),
+        verdicts(static_cast<std::size_t>(grey.Width())) {}
+
+  void Decide(int y, std::uint8_t *out) override {
+    sums.NextRow(y);
+    const std::uint8_t *in = grey.Row(y);
+    const int width = grey.Width();
+    if constexpr (std::is_same_v<Rule, CMeanRule>) {
+      DecideMeanRow(rule, in, sums, width, out);
+    } else if constexpr (std::is_same_v<Rule, CBradleyRule> || std::is_same_v<Rule, CPhansalkarRule>) {
+      DecideExactRow(rule, in, sums, width, out);
+    } else {
+      DecideRow(rule, 2 * radius + 1, in, sums, width, out, verdicts);
+    }
+  }
+
+ private:
+  static constexpr bool kMeanOnly = std::is_same_v<Rule, CMeanRule> || std::is_same_v<Rule, CBradleyRule>;
+  CGreyRows &grey;
+  const int radius;
+  const Rule rule;
+  CWindowSums sums;
+  std::vector<double> verdicts;
+};
+
+template <class Rule>
+std::unique_ptr<CLocalRows> RowsOf(CGreyRows &grey, int radius, WindowBorder border, const Rule &rule) {
+  return std::make_unique<CRuleRows<Rule>>(grey, radius, border, rule);
+}
+
+// Bands of rows run on the toolkit's band threads, each with rows of its
+// own whose window sums start at its first row: the same sums, so the same
+// pixels, at every thread count. Bernsen and Gaussian-C run on the calling
+// thread.
+void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThresholdParameters &p) {
+  CImageGreyRows grey(input);
+  const CWolfImageValues wolf =
+      p.method == LocalMethod::eWolf ? WolfImageValues(grey, p.window / 2) : CWolfImageValues();
+  const bool oneThread = p.method == LocalMethod::eBernsen || p.method == LocalMethod::eGaussian;
   const long long pixels = static_cast<long long>(input.width) * input.height;
-  const int bands = std::min(BandThreadsFor(pixels, threads), input.height);
+  const int bands = oneThread ? 1 : std::min(BandThreadsFor(pixels, p.threads), input.height);
   RunBands(bands, [&](int band) {
     const int first = static_cast<int>(static_cast<long long>(input.height) * band / bands);
     const int end = static_cast<int>(static_cast<long long>(input.height) * (band + 1) / bands);
-    constexpr bool kMeanOnly = std::is_same_v<Rule, CMeanRule> || std::is_same_v<Rule, CBradleyRule>;
-    CWindowSums sums(input, radius, border, !kMeanOnly);
-    std::vector<double> verdicts(static_cast<std::size_t>(input.width));
-    for (int y = first; y < end; ++y) {
-      const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width);
-      sums.NextRow(y);
-      if constexpr (std::is_same_v<Rule, CMeanRule>) {
-        DecideMeanRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
-      } else if constexpr (std::is_same_v<Rule, CBradleyRule> || std::is_same_v<Rule, CPhansalkarRule>) {
-        DecideExactRow(rule, input.pixels + offset, sums, input.width, output.pixels + offset);
-      } else {
-        DecideRow(rule, 2 * radius + 1, input.pixels + offset, sums, input.width, output.pixels + offset, verdicts);
-      }
-    }
+    const std::unique_ptr<CLocalRows> rows = MakeLocalRows(grey, p, wolf);
+    for (int y = first; y < end; ++y)
+      rows->Decide(y, output.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(input.width));
   });
 }
 
+}  // namespace
+
 // Wolf-Jolion's image-wide values: a first pass of the same sums. The widest
 // window is compared by D / n^2 in doubles, and exactly where they are close.
-CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
+CWolfImageValues kivo::detail::WolfImageValues(CGreyRows &grey, int radius) {
   CWolfImageValues values;
-  const std::size_t count = static_cast<std::size_t>(input.width) * static_cast<std::size_t>(input.height);
   values.minimum = 255;
-  for (std::size_t i = 0; i < count; ++i)
-    values.minimum = input.pixels[i] < values.minimum ? input.pixels[i] : values.minimum;
-  CWindowSums sums(input, radius, WindowBorder::eClipped);
+  CWindowSums sums(grey, radius, WindowBorder::eClipped);
   double widest = 0;
-  for (int y = 0; y < input.height; ++y) {
+  for (int y = 0; y < grey.Height(); ++y) {
     sums.NextRow(y);
-    for (int x = 0; x < input.width; ++x) {
+    const std::uint8_t *row = grey.Row(y);
+    for (int x = 0; x < grey.Width(); ++x) values.minimum = row[x] < values.minimum ? row[x] : values.minimum;
+    for (int x = 0; x < grey.Width(); ++x) {
       const std::int64_t n = IntegerOf(sums.Counts()[x]);
       const std::int64_t spread = SpreadOf(n, IntegerOf(sums.Sums()[x]), IntegerOf(sums.Squares()[x]));
       const double relative = static_cast<double>(spread) / (static_cast<double>(n) * static_cast<double>(n));
@@ -180,33 +216,32 @@ CWolfImageValues WolfImageValues(const CRasterImage &input, int radius) {
   return values;
 }
 
-void ApplyMethod(const CRasterImage &input, CRasterImage &output, const LocalThresholdParameters &p) {
+std::unique_ptr<CLocalRows> kivo::detail::MakeLocalRows(CGreyRows &grey, const LocalThresholdParameters &p,
+                                                        const CWolfImageValues &wolf) {
   const int radius = p.window / 2;
   switch (p.method) {
     case LocalMethod::eMean:
-      return ApplyRule(input, output, radius, WindowBorder::eRepeated, CMeanRule{CeilingOf(p.c)}, p.threads);
+      return RowsOf(grey, radius, WindowBorder::eRepeated, CMeanRule{CeilingOf(p.c)});
     case LocalMethod::eNiblack:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNiblackRule{p.k}, p.threads);
+      return RowsOf(grey, radius, WindowBorder::eClipped, CNiblackRule{p.k});
     case LocalMethod::eSauvola:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CSauvolaRule{p.k, p.r}, p.threads);
+      return RowsOf(grey, radius, WindowBorder::eClipped, CSauvolaRule{p.k, p.r});
     case LocalMethod::eWolf:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CWolfRule{p.k, WolfImageValues(input, radius)},
-                       p.threads);
+      return RowsOf(grey, radius, WindowBorder::eClipped, CWolfRule{p.k, wolf});
     case LocalMethod::eNick:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CNickRule{p.k}, p.threads);
+      return RowsOf(grey, radius, WindowBorder::eClipped, CNickRule{p.k});
     case LocalMethod::eBradley:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped, CBradleyRule{p.t}, p.threads);
+      return RowsOf(grey, radius, WindowBorder::eClipped, CBradleyRule{p.t});
     case LocalMethod::ePhansalkar:
-      return ApplyRule(input, output, radius, WindowBorder::eClipped,
-                       CPhansalkarRule{p.phansalkarK, p.phansalkarP, p.phansalkarQ, p.phansalkarR}, p.threads);
+      return RowsOf(grey, radius, WindowBorder::eClipped,
+                    CPhansalkarRule{p.phansalkarK, p.phansalkarP, p.phansalkarQ, p.phansalkarR});
     case LocalMethod::eBernsen:
-      return ApplyBernsen(input, output, radius, p.contrastLimit);
+      return MakeBernsenRows(grey, radius, p.contrastLimit);
     case LocalMethod::eGaussian:
-      return ApplyGaussianMean(input, output, p.window, CeilingOf(p.c));
+      return MakeGaussianRows(grey, p.window, CeilingOf(p.c));
   }
+  return nullptr;
 }
-
-}  // namespace
 
 LocalThresholdParameters LocalThresholdDefaults(LocalMethod method) {
   LocalThresholdParameters p;
@@ -235,7 +270,7 @@ LocalThresholdParameters LocalThresholdDefaults(LocalMethod method) {
 void ImageProcessor::LocalThreshold(const CRasterImage &input, CRasterImage &output,
                                     const LocalThresholdParameters &parameters) {
   if (!GreyImagesMatch(input, output, kOperation)) return;
-  if (!ParametersValid(ParametersAccepted(parameters), kOperation)) return;
+  if (!ParametersValid(LocalParametersAccepted(parameters), kOperation)) return;
   if (input.width == 0 || input.height == 0) return;
   // The windows read rows that the output has not reached yet: in place, the
   // work goes into a temporary image first.

@@ -1,6 +1,8 @@
 #include "kivo/processing/detail/WindowExtremes.h"
 
+#include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kivo::detail {
@@ -44,46 +46,70 @@ class CMonotoneQueue {
   std::size_t size = 0;
 };
 
-}  // namespace
+// The column queues advance a row at a time: before row y they have taken
+// every row up to y + radius. Pushing a position that is already at the
+// back again only drops what left the window: an equal value replaces
+// itself. So the last row (and column) is pushed again at the far border.
+class CBernsenRows final : public CLocalRows {
+ public:
+  CBernsenRows(CGreyRows &grey, int radius, int contrastLimit)
+      : grey(grey),
+        radius(radius),
+        contrastLimit(contrastLimit),
+        lows(static_cast<std::size_t>(grey.Width()), CMonotoneQueue(2 * radius + 1)),
+        highs(static_cast<std::size_t>(grey.Width()), CMonotoneQueue(2 * radius + 1)),
+        columnLow(static_cast<std::size_t>(grey.Width())),
+        columnHigh(static_cast<std::size_t>(grey.Width())),
+        rowLow(2 * radius + 1),
+        rowHigh(2 * radius + 1),
+        rows(std::bit_ceil(static_cast<std::size_t>(2 * radius + 2))),
+        next(-radius) {}
 
-void ApplyBernsen(const CRasterImage &input, CRasterImage &output, int radius, int contrastLimit) {
-  const int width = input.width, height = input.height;
-  const int window = 2 * radius + 1;
-  const auto at = [&](int x, int y) {
-    return int{
-        input.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]};
-  };
-  std::vector<CMonotoneQueue> lows(static_cast<std::size_t>(width), CMonotoneQueue(window));
-  std::vector<CMonotoneQueue> highs(static_cast<std::size_t>(width), CMonotoneQueue(window));
-  std::vector<int> columnLow(static_cast<std::size_t>(width)), columnHigh(static_cast<std::size_t>(width));
-  CMonotoneQueue rowLow(window), rowHigh(window);
-  // Pushing a position that is already at the back again only drops what
-  // left the window: an equal value replaces itself. So the last row (and
-  // column) is pushed again at the far border.
-  for (int y = -radius; y < height; ++y) {
-    const int entering = y + radius < height ? y + radius : height - 1;
-    for (int x = 0; x < width; ++x) {
-      const auto valueAt = [&](int row) { return at(x, row); };
-      lows[x].Push(entering, y - radius, false, valueAt);
-      highs[x].Push(entering, y - radius, true, valueAt);
+  void Decide(int y, std::uint8_t *out) override {
+    const int width = grey.Width(), height = grey.Height();
+    for (; next <= y; ++next) {
+      const int entering = next + radius < height ? next + radius : height - 1;
+      RowAt(entering) = grey.Row(entering);
+      for (int x = 0; x < width; ++x) {
+        const auto valueAt = [&](int row) { return int{RowAt(row)[x]}; };
+        lows[x].Push(entering, next - radius, false, valueAt);
+        highs[x].Push(entering, next - radius, true, valueAt);
+      }
     }
-    if (y < 0) continue;
     for (int x = 0; x < width; ++x) {
-      columnLow[x] = at(x, lows[x].Front());
-      columnHigh[x] = at(x, highs[x].Front());
+      columnLow[x] = RowAt(lows[x].Front())[x];
+      columnHigh[x] = RowAt(highs[x].Front())[x];
     }
     rowLow.Clear();
     rowHigh.Clear();
-    std::uint8_t *out = output.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const std::uint8_t *in = grey.Row(y);
     for (int x = -radius; x < width; ++x) {
-      const int in = x + radius < width ? x + radius : width - 1;
-      rowLow.Push(in, x - radius, false, [&](int i) { return columnLow[i]; });
-      rowHigh.Push(in, x - radius, true, [&](int i) { return columnHigh[i]; });
+      const int entering = x + radius < width ? x + radius : width - 1;
+      rowLow.Push(entering, x - radius, false, [&](int i) { return columnLow[i]; });
+      rowHigh.Push(entering, x - radius, true, [&](int i) { return columnHigh[i]; });
       if (x < 0) continue;
-      const int p = at(x, y);
-      out[x] = BernsenSets(p, columnLow[rowLow.Front()], columnHigh[rowHigh.Front()], contrastLimit) ? 255 : 0;
+      out[x] = BernsenSets(in[x], columnLow[rowLow.Front()], columnHigh[rowHigh.Front()], contrastLimit) ? 255 : 0;
     }
   }
+
+ private:
+  // The rows of the window, by row number (a stream keeps no more); a
+  // power of two of them, so that finding one takes no division.
+  const std::uint8_t *&RowAt(int row) { return rows[static_cast<std::size_t>(row) & (rows.size() - 1)]; }
+
+  CGreyRows &grey;
+  const int radius, contrastLimit;
+  std::vector<CMonotoneQueue> lows, highs;
+  std::vector<int> columnLow, columnHigh;
+  CMonotoneQueue rowLow, rowHigh;
+  std::vector<const std::uint8_t *> rows;
+  int next;  // the next row the column queues advance to
+};
+
+}  // namespace
+
+std::unique_ptr<CLocalRows> MakeBernsenRows(CGreyRows &grey, int radius, int contrastLimit) {
+  return std::make_unique<CBernsenRows>(grey, radius, contrastLimit);
 }
 
 }  // namespace kivo::detail

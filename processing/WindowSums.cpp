@@ -21,25 +21,25 @@ double DoubleOf(std::int64_t value) {
 
 }  // namespace
 
-CWindowSums::CWindowSums(const CRasterImage &grey, int radius, WindowBorder border, bool withSquares)
+CWindowSums::CWindowSums(CGreyRows &grey, int radius, WindowBorder border, bool withSquares)
     : grey(grey),
       radius(radius),
       border(border),
       withSquares(withSquares),
-      columnSums(static_cast<std::size_t>(grey.width), 0),
-      columnSquares(static_cast<std::size_t>(grey.width), 0),
-      prefixSums(static_cast<std::size_t>(grey.width) + 1, 0),
-      prefixSquares(static_cast<std::size_t>(grey.width) + 1, 0),
-      counts(static_cast<std::size_t>(grey.width)),
-      sums(static_cast<std::size_t>(grey.width)),
-      squares(static_cast<std::size_t>(grey.width)) {}
+      columnSums(static_cast<std::size_t>(grey.Width()), 0),
+      columnSquares(static_cast<std::size_t>(grey.Width()), 0),
+      prefixSums(static_cast<std::size_t>(grey.Width()) + 1, 0),
+      prefixSquares(static_cast<std::size_t>(grey.Width()) + 1, 0),
+      counts(static_cast<std::size_t>(grey.Width())),
+      sums(static_cast<std::size_t>(grey.Width())),
+      squares(static_cast<std::size_t>(grey.Width())) {}
 
 // Column sums stay below 2^27: at most 1023 rows of squares up to 255^2.
 // A square fits 16 bits, which the vectoriser multiplies in one step.
 void CWindowSums::AddRow(int y, bool add) {
-  const std::uint8_t *row = grey.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(grey.width);
+  const std::uint8_t *row = grey.Row(y);
   std::uint32_t *sums = columnSums.data(), *squares = columnSquares.data();
-  const int width = grey.width;  // a local: the stores cannot change it
+  const int width = grey.Width();  // a local: the stores cannot change it
   if (!withSquares) {
     if (add) {
       for (int x = 0; x < width; ++x) sums[x] += row[x];
@@ -69,7 +69,7 @@ void CWindowSums::AddRow(int y, bool add) {
 // the image.
 template <bool kSquares>
 void CWindowSums::AlongTheRow() {
-  const int width = grey.width, r = radius;
+  const int width = grey.Width(), r = radius;
   const std::uint32_t *columnsS = columnSums.data(), *columnsQ = columnSquares.data();
   std::int64_t *prefixS = prefixSums.data(), *prefixQ = prefixSquares.data();
   std::int64_t runningS = 0, runningQ = 0;
@@ -106,7 +106,7 @@ void CWindowSums::AlongTheRow() {
 }
 
 void CWindowSums::NextRow(int y) {
-  const int width = grey.width, height = grey.height;
+  const int width = grey.Width(), height = grey.Height();
   const bool repeated = border == WindowBorder::eRepeated;
   constexpr bool kAdd = true, kRemove = false;
   if (y != lastRow + 1 || lastRow < 0) {

@@ -31,7 +31,7 @@ case "${1:-all}" in
       g++-mingw-w64-x86-64-posix wine64
       xvfb xauth xdotool imagemagick x11-utils openbox
       libtiff-tools pngcheck netpbm libjpeg-turbo-progs libvips-tools
-      dpkg-dev file unzip lintian
+      dpkg-dev file unzip lintian desktop-file-utils
       clang-format-14 parallel doxygen gdb
       "${python[@]}" "${python_tests[@]}"
       clang-14 libclang-rt-14-dev llvm-14

@@ -42,7 +42,7 @@ clang_version=14
 export CC=clang-$clang_version CXX=clang++-$clang_version
 toolkit_targets=(fuzz_bitmap_reader fuzz_pnm_reader fuzz_load_from_file fuzz_operations fuzz_plugin_entries)
 # The codecs' readers need libpng, libjpeg and libtiff, which are 64-bit only here.
-codec_targets=(fuzz_codecs_bmp fuzz_codecs_pnm fuzz_codecs_png fuzz_codecs_jpeg fuzz_codecs_tiff)
+codec_targets=(fuzz_codecs_bmp fuzz_codecs_pnm fuzz_codecs_png fuzz_codecs_jpeg fuzz_codecs_tiff fuzz_codecs_orientation)
 targets=("${toolkit_targets[@]}" "${codec_targets[@]}")
 [ -z "$only" ] || targets=("$only")
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))

@@ -49,3 +49,24 @@ void ComposeOverlay(const CRasterImage &original, const CRasterImage &result, CR
     }
   }
 }
+
+namespace {
+
+// The picture's first and last pixel along one axis for shown pixels
+// first..last of shown: the cells that scaling gives them, end to end.
+void MapBack(int first, int last, int shown, int start, int covered, std::int32_t &from, std::int32_t &to) {
+  first = std::clamp(first, 0, shown - 1);
+  last = std::clamp(last, first, shown - 1);
+  from = start + static_cast<int>(static_cast<std::int64_t>(first) * covered / shown);
+  to = start + static_cast<int>((static_cast<std::int64_t>(last + 1) * covered + shown - 1) / shown) - 1;
+}
+
+}  // namespace
+
+RegionOfInterest PictureRegionOf(const PicturePart &part, int shownWidth, int shownHeight, int minX, int minY, int maxX,
+                                 int maxY) {
+  RegionOfInterest region{};
+  MapBack(minX, maxX, shownWidth, part.x, part.width, region.minX, region.maxX);
+  MapBack(minY, maxY, shownHeight, part.y, part.height, region.minY, region.maxY);
+  return region;
+}

@@ -26,3 +26,17 @@ void ScaleNearest(const CRasterImage &source, CRasterImage &target);
 // Writes into overlay (interleaved colour, the size of original) the
 // original, grey or interleaved colour, with red where result (grey) is 0.
 void ComposeOverlay(const CRasterImage &original, const CRasterImage &result, CRasterImage &overlay);
+
+// The part of a picture that a shown record holds: its first column and
+// row and its size, in the picture's pixels (the whole picture when fitted,
+// the view's size at 1:1).
+struct PicturePart {
+  int x, y, width, height;
+};
+
+// The picture's pixels under the shown record's pixels minX..maxX by
+// minY..maxY (inclusive, clamped to the record of shownWidth by
+// shownHeight), where the record shows part scaled to its size: every
+// picture pixel that some selected record pixel stands for.
+RegionOfInterest PictureRegionOf(const PicturePart &part, int shownWidth, int shownHeight, int minX, int minY, int maxX,
+                                 int maxY);

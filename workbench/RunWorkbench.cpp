@@ -90,8 +90,8 @@ int RunWorkbench(int argc, char **argv) {
     return 1;
   }
   feed.Poll(workbench);  // the first frame sizes the window
-  if (argc == 2 && !workbench.Open(argv[1])) {
-    std::fprintf(stderr, "error: cannot open %s\n", argv[1]);
+  if (argc == 2 && !workbench.Open(argv[1], &failure)) {
+    std::fprintf(stderr, "error: cannot open %s: %s\n", argv[1], failure.c_str());
     return 1;
   }
   std::unique_ptr<CApplicationHandlerInterface> handler(CreateApplicationHandler(argc, argv));

@@ -15,14 +15,23 @@ int AutomaticLevelOf(const CRasterImage &grey, int userLevel) {
 
 // One line per method.
 constexpr ThresholdMethod methods[] = {
-    {"Fixed level", FixedLevel, false},
-    {"Otsu", AutomaticLevelOf<GlobalLevelMethod::eOtsu>, true},
-    {"Triangle", AutomaticLevelOf<GlobalLevelMethod::eTriangle>, true},
-    {"IsoData", AutomaticLevelOf<GlobalLevelMethod::eIsoData>, true},
-    {"Li", AutomaticLevelOf<GlobalLevelMethod::eLi>, true},
-    {"Yen", AutomaticLevelOf<GlobalLevelMethod::eYen>, true},
-    {"Mean", AutomaticLevelOf<GlobalLevelMethod::eMean>, true},
-    {"Minimum", AutomaticLevelOf<GlobalLevelMethod::eMinimum>, true},
+    {"Fixed level", MethodKind::eFixed, FixedLevel, {}},
+    {"Otsu", MethodKind::eAutomatic, AutomaticLevelOf<GlobalLevelMethod::eOtsu>, {}},
+    {"Triangle", MethodKind::eAutomatic, AutomaticLevelOf<GlobalLevelMethod::eTriangle>, {}},
+    {"IsoData", MethodKind::eAutomatic, AutomaticLevelOf<GlobalLevelMethod::eIsoData>, {}},
+    {"Li", MethodKind::eAutomatic, AutomaticLevelOf<GlobalLevelMethod::eLi>, {}},
+    {"Yen", MethodKind::eAutomatic, AutomaticLevelOf<GlobalLevelMethod::eYen>, {}},
+    {"Mean", MethodKind::eAutomatic, AutomaticLevelOf<GlobalLevelMethod::eMean>, {}},
+    {"Minimum", MethodKind::eAutomatic, AutomaticLevelOf<GlobalLevelMethod::eMinimum>, {}},
+    {"Mean-C", MethodKind::eLocal, nullptr, LocalMethod::eMean},
+    {"Gaussian-C", MethodKind::eLocal, nullptr, LocalMethod::eGaussian},
+    {"Niblack", MethodKind::eLocal, nullptr, LocalMethod::eNiblack},
+    {"Sauvola", MethodKind::eLocal, nullptr, LocalMethod::eSauvola},
+    {"Wolf-Jolion", MethodKind::eLocal, nullptr, LocalMethod::eWolf},
+    {"NICK", MethodKind::eLocal, nullptr, LocalMethod::eNick},
+    {"Bradley-Roth", MethodKind::eLocal, nullptr, LocalMethod::eBradley},
+    {"Bernsen", MethodKind::eLocal, nullptr, LocalMethod::eBernsen},
+    {"Phansalkar", MethodKind::eLocal, nullptr, LocalMethod::ePhansalkar},
 };
 
 }  // namespace

@@ -30,19 +30,26 @@ std::string SizeOf(const CRasterImage &image) {
 }  // namespace
 
 CWorkbench::CWorkbench()
-    : histogramCanvas(WorkbenchPlaces::histogram.width, WorkbenchPlaces::histogram.height, eRGB24Interleaved) {}
+    : histogramCanvas(WorkbenchPlaces::histogram.width, WorkbenchPlaces::histogram.height, eRGB24Interleaved) {
+  for (const ThresholdMethod &each : ThresholdMethods())
+    localParameters.push_back(
+        LocalThresholdDefaults(each.kind == MethodKind::eLocal ? each.local : LocalMethod::eSauvola));
+}
 
 CWorkbench::~CWorkbench() {}
 
-bool CWorkbench::Open(const std::string &path) {
+bool CWorkbench::Open(const std::string &path, std::string *failure) {
   auto loaded = std::make_unique<CRasterImage>();
-  std::string failure;
-  if (!LoadPicture(path, *loaded, failure)) {
-    SetStatus("Could not open " + FileNameOf(path) + ": " + failure);
+  std::string reason;
+  if (!LoadPicture(path, *loaded, reason)) {
+    SetStatus("Could not open " + FileNameOf(path) + ": " + reason);
+    if (failure != nullptr) *failure = reason;
     return false;
   }
   picture = std::move(loaded);
   picturePath = path;
+  regionSelected = false;
+  panX = panY = 0;
   TakePicture();
   SetStatus(FileNameOf(path) + ": " + SizeOf(*picture));
   return true;
@@ -63,6 +70,10 @@ void CWorkbench::TakePicture() {
   ImageProcessor::ConvertImage(*picture, *grey, true);
   CountGreyValues(grey->pixels, static_cast<size_t>(grey->width) * grey->height, histogram);
   Reshape(result, picture->width, picture->height, eGray8);
+  // A live source's frames may change size: the region and the scroll
+  // position must stay inside.
+  if (selectedRegion.maxX >= picture->width || selectedRegion.maxY >= picture->height) regionSelected = false;
+  ClampPan();
   processingDue = displayDue = true;
 }
 
@@ -96,14 +107,30 @@ void CWorkbench::Build(CMainWindowInterface &newWindow, const WorkbenchLayout &l
   histogramWindow =
       newWindow.AddImageWindow(at::histogram.x, at::histogram.y, at::histogram.width, at::histogram.height, nullptr);
   pictureWindow = newWindow.AddImageWindow(0, at::stripHeight, viewWidth, viewHeight, nullptr);
+  for (int slot = 0; slot < parameterSlots; ++slot) {
+    const WidgetPlace label = at::ParameterLabel(slot), trackbar = at::ParameterTrackbar(slot);
+    parameterLabels[slot] = AddLabel(newWindow, label, "");
+    parameterTrackbars[slot] = newWindow.AddTrackbar(trackbar.x, trackbar.y, trackbar.width, trackbar.height, 0,
+                                                     parameterPositions, 10, 0, nullptr);
+  }
+  logBox = newWindow.AddCheckBox(at::logBox.x, at::logBox.y, at::logBox.width, at::logBox.height, "Log",
+                                 barScale == BarScale::eLogarithmic, nullptr);
   newWindow.SetEventCallback(this);
+  ShowParameterSlots();
   ShowLabels();
   displayDue = true;
 }
 
+// Tab goes through the controls row by row as they stand, the picture view
+// last; the window system skips the hidden ones.
 void CWorkbench::Attach(CWorkbenchWindowInterface *newExtension) {
   extension = newExtension;
-  if (extension != nullptr) extension->SetWorkbenchCallback(this);
+  if (extension == nullptr) return;
+  extension->SetWorkbenchCallback(this);
+  std::vector<WidgetHandle> order = {methodList, levelTrackbar, maskTrackbar, invertBox, viewList};
+  order.insert(order.end(), parameterTrackbars.begin(), parameterTrackbars.end());
+  order.insert(order.end(), {openButton, saveButton, logBox, pictureWindow});
+  extension->SetTabOrder(order);
 }
 
 void CWorkbench::Update() {
@@ -122,6 +149,10 @@ void CWorkbench::Update() {
 // An automatic method moves the level trackbar to its level, so that the
 // histogram's marker and the trackbar agree with what was binarized.
 void CWorkbench::Process() {
+  if (LocalChosen()) {
+    ProcessLocal();
+    return;
+  }
   const ThresholdMethod &chosen = ThresholdMethods()[static_cast<size_t>(method)];
   const int chosenLevel = std::clamp(chosen.chooseLevel(*grey, level), 0, 256);
   if (chosenLevel != level) {
@@ -133,6 +164,10 @@ void CWorkbench::Process() {
   settings.level = level;
   settings.maskSize = maskSize;
   ImageProcessor::RunBinarizePipeline(*picture, *result, settings);
+  FinishResult();
+}
+
+void CWorkbench::FinishResult() {
   if (invert) {
     const size_t count = static_cast<size_t>(result->width) * result->height;
     for (size_t i = 0; i < count; ++i) result->pixels[i] = static_cast<unsigned char>(255 - result->pixels[i]);
@@ -156,10 +191,10 @@ const CRasterImage &CWorkbench::ViewPicture() {
   return *result;
 }
 
-// Fitted: the whole picture scaled down into the view. At 1:1: the picture's
-// top-left part that the view holds.
+// Fitted: the whole picture scaled down into the view. At 1:1: the part of
+// the picture that the view holds, from the pan's corner.
 const CRasterImage &CWorkbench::DisplayRecord(const CRasterImage &view) {
-  int width = std::min(view.width, viewWidth), height = std::min(view.height, viewHeight);
+  const PicturePart part = ShownPart(view);
   if (fitToView) {
     const PictureSize fitted = FittedSize(view.width, view.height, viewWidth, viewHeight);
     if (fitted == PictureSize{view.width, view.height}) return view;
@@ -167,21 +202,24 @@ const CRasterImage &CWorkbench::DisplayRecord(const CRasterImage &view) {
     ScaleNearest(view, *display);
     return *display;
   }
-  if (width == view.width && height == view.height) return view;
-  Reshape(display, width, height, static_cast<ImageType>(view.type));
+  if (part.width == view.width && part.height == view.height) return view;
+  Reshape(display, part.width, part.height, static_cast<ImageType>(view.type));
   RegionOfInterest region{};
-  region.minX = 0;
-  region.minY = 0;
-  region.maxX = width - 1;
-  region.maxY = height - 1;
+  region.minX = part.x;
+  region.minY = part.y;
+  region.maxX = part.x + part.width - 1;
+  region.maxY = part.y + part.height - 1;
   ImageProcessor::CopyImage(view, *display, &region);
   return *display;
 }
 
 void CWorkbench::ShowPicture() { window->SetImage(pictureWindow, DisplayRecord(ViewPicture())); }
 
+// A local method has no one level to mark.
 void CWorkbench::ShowHistogram() {
-  DrawHistogram(histogram, level, histogramCanvas);
+  GreyHistogram regionCounts;
+  if (regionSelected) CountRegion(*grey, selectedRegion, regionCounts);
+  DrawHistogram(regionSelected ? regionCounts : histogram, LocalChosen() ? -1 : level, barScale, histogramCanvas);
   window->SetImage(histogramWindow, histogramCanvas);
 }
 
@@ -189,6 +227,11 @@ void CWorkbench::ShowLabels() {
   if (window == nullptr) return;
   window->SetText(levelLabel, ("Level = " + std::to_string(level)).c_str());
   window->SetText(maskLabel, ("Mask Size = " + std::to_string(maskSize)).c_str());
+  if (LocalChosen()) {
+    const std::span<const LocalParameter> parameters = ParametersOf(ChosenLocalParameters().method);
+    for (size_t slot = 0; slot < parameters.size(); ++slot)
+      window->SetText(parameterLabels[slot], ParameterText(parameters[slot], ChosenLocalParameters()).c_str());
+  }
   window->SetText(statusLabel, status.c_str());
 }
 
@@ -224,7 +267,7 @@ void CWorkbench::ChooseAndSave() {
 void CWorkbench::ValueChanged(WidgetHandle widget, int value) {
   if (widget == levelTrackbar && value != TrackbarLevel()) {
     level = value;
-    if (ThresholdMethods()[static_cast<size_t>(method)].automatic) {
+    if (ThresholdMethods()[static_cast<size_t>(method)].kind == MethodKind::eAutomatic) {
       method = 0;
       window->SetValue(methodList, method);
     }
@@ -235,6 +278,14 @@ void CWorkbench::ValueChanged(WidgetHandle widget, int value) {
   } else if (widget == methodList && value >= 0 && value < static_cast<int>(ThresholdMethods().size()) &&
              value != method) {
     method = value;
+    ShowParameterSlots();
+  } else if (widget == logBox && (value != 0) != (barScale == BarScale::eLogarithmic)) {
+    barScale = value != 0 ? BarScale::eLogarithmic : BarScale::eLinear;
+    displayDue = true;
+    return;
+  } else if (const auto slot = std::find(parameterTrackbars.begin(), parameterTrackbars.end(), widget);
+             widget != nullptr && slot != parameterTrackbars.end()) {
+    if (!ParameterChanged(static_cast<int>(slot - parameterTrackbars.begin()), value)) return;
   } else if (widget == viewList && value >= 0 && value < 3 && value != static_cast<int>(mode)) {
     mode = static_cast<PictureMode>(value);
     displayDue = true;

@@ -41,6 +41,8 @@ std::string SizeRefusal(std::int64_t width, std::int64_t height, const ReadOptio
 // other must have rows (bytesPerPixel each) that fit in it many times over.
 std::string StreamRefusal(std::int64_t width, std::int64_t height, const ReadOptions &options, bool whole,
                           std::int64_t bytesPerPixel);
+// A byte count in megabytes, rounded up ("3 MB"), for messages.
+std::string Megabytes(std::int64_t bytes);
 // The allocation limit given to libjpeg and libtiff: the budget, or 8 bytes
 // a pixel of the pixel limit.
 std::int64_t DecoderMemoryLimit(const ReadOptions &options);

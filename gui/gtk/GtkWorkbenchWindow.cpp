@@ -1,12 +1,14 @@
 // The workbench extension, GTK edition: a blocking wait on GLib's main
-// context, key presses taken at the top-level window before its focused
-// widget sees them, the file chooser, the monitor's work area and drops of
-// file URIs on the window.
+// context, key presses (and Tab along the tab order) taken at the top-level
+// window before its focused widget sees them, the file chooser, the
+// monitor's work area and drops of file URIs on the window.
 
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <vector>
 
+#include "kivo/gui/TabOrder.h"
 #include "kivo/gui/WorkbenchWindowInterface.h"
 #include "kivo/gui/gtk/GtkWidgets.h"
 
@@ -97,10 +99,34 @@ class CGtkWorkbenchWindow : public CWorkbenchWindowInterface {
   }
 
   void SetWorkbenchCallback(CWorkbenchEventInterface *newCallback) override { callback = newCallback; }
+  void SetTabOrder(const std::vector<WidgetHandle> &widgets) override { tabOrder = widgets; }
 
  private:
+  // The focus may sit inside a widget's control (a combo box's button).
+  int FocusedIndex() const {
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(topLevel));
+    for (size_t i = 0; focus != nullptr && i < tabOrder.size(); ++i) {
+      GtkWidget *control = FromHandle(tabOrder[i])->control;
+      if (focus == control || gtk_widget_is_ancestor(focus, control)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  void MoveFocus(bool forward) {
+    const int next =
+        kivo::detail::NextInTabOrder(static_cast<int>(tabOrder.size()), FocusedIndex(), forward, [&](int i) {
+          const auto *widget = FromHandle(tabOrder[static_cast<size_t>(i)]);
+          return gtk_widget_is_visible(widget->frame) && gtk_widget_is_sensitive(widget->control);
+        });
+    if (next >= 0) gtk_widget_grab_focus(FromHandle(tabOrder[static_cast<size_t>(next)])->control);
+  }
+
   static gboolean OnKeyPress(GtkWidget * /*widget*/, GdkEventKey *event, gpointer data) {
     auto *self = static_cast<CGtkWorkbenchWindow *>(data);
+    if ((event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_ISO_Left_Tab) && !self->tabOrder.empty()) {
+      self->MoveFocus(event->keyval == GDK_KEY_Tab && (event->state & GDK_SHIFT_MASK) == 0);
+      return TRUE;
+    }
     const int key = KeyOf(*event);
     if (key == 0 || self->callback == nullptr) return FALSE;
     return self->callback->WorkbenchKeyPressed(key, ModifiersOf(event->state)) ? TRUE : FALSE;
@@ -125,6 +151,7 @@ class CGtkWorkbenchWindow : public CWorkbenchWindowInterface {
   gulong keyHandler = 0;
   gulong dropHandler = 0;
   CWorkbenchEventInterface *callback = nullptr;
+  std::vector<WidgetHandle> tabOrder;
 };
 
 }  // namespace

@@ -1,13 +1,15 @@
 // The workbench extension, Win32 edition: MsgWaitForMultipleObjectsEx for
-// the blocking wait, a message hook of the thread that sees key presses
-// before the focused control does, the common file dialogs and the work area
-// of SystemParametersInfo. Dropped files are not taken here.
+// the blocking wait, a message hook of the thread that sees key presses (and
+// Tab along the tab order) and dropped files before the window does, the
+// common file dialogs and the work area of SystemParametersInfo.
 
 #include <windows.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <vector>
 
+#include "kivo/gui/TabOrder.h"
 #include "kivo/gui/WorkbenchWindowInterface.h"
 #include "kivo/gui/win32/Win32Widgets.h"
 
@@ -38,9 +40,11 @@ class CWin32WorkbenchWindow : public CWorkbenchWindowInterface {
   explicit CWin32WorkbenchWindow(HWND topLevel) : topLevel(topLevel), threadId(GetCurrentThreadId()) {
     hookedWindow = this;
     hook = SetWindowsHookExA(WH_GETMESSAGE, OnMessage, nullptr, GetCurrentThreadId());
+    DragAcceptFiles(topLevel, TRUE);
   }
 
   ~CWin32WorkbenchWindow() override {
+    DragAcceptFiles(topLevel, FALSE);
     if (hook != nullptr) UnhookWindowsHookEx(hook);
     hookedWindow = nullptr;
   }
@@ -77,21 +81,59 @@ class CWin32WorkbenchWindow : public CWorkbenchWindowInterface {
   }
 
   void SetWorkbenchCallback(CWorkbenchEventInterface *newCallback) override { callback = newCallback; }
+  void SetTabOrder(const std::vector<WidgetHandle> &widgets) override { tabOrder = widgets; }
 
  private:
-  // A key press taken by the callback becomes WM_NULL, so that the control
-  // with the focus does not act on it as well.
+  // A key press or drop taken here becomes WM_NULL, so that the control with
+  // the focus or the window does not act on it as well.
   static LRESULT CALLBACK OnMessage(int code, WPARAM removal, LPARAM data) {
     CWin32WorkbenchWindow *self = hookedWindow;
     if (code == HC_ACTION && removal == PM_REMOVE && self != nullptr) {
       MSG &message = *reinterpret_cast<MSG *>(data);
-      if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && self->Owns(message.hwnd)) {
-        const int key = KeyOf(message.wParam);
-        if (key != 0 && self->callback != nullptr && self->callback->WorkbenchKeyPressed(key, HeldModifiers()))
-          message.message = WM_NULL;
-      }
+      if (self->Owns(message.hwnd) && self->Takes(message)) message.message = WM_NULL;
     }
     return CallNextHookEx(nullptr, code, removal, data);
+  }
+
+  bool Takes(const MSG &message) {
+    if (message.message == WM_DROPFILES) {
+      TakeDrop(reinterpret_cast<HDROP>(message.wParam));
+      return true;
+    }
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    if (message.wParam == VK_TAB && !tabOrder.empty()) {
+      MoveFocus((GetKeyState(VK_SHIFT) & 0x8000) == 0);
+      return true;
+    }
+    const int key = KeyOf(message.wParam);
+    return key != 0 && callback != nullptr && callback->WorkbenchKeyPressed(key, HeldModifiers());
+  }
+
+  // The first file of the drop; the drop's memory is freed either way.
+  void TakeDrop(HDROP drop) {
+    std::vector<char> path(MAX_PATH * 4, '\0');
+    const bool named = DragQueryFileA(drop, 0, path.data(), static_cast<UINT>(path.size())) > 0;
+    DragFinish(drop);
+    if (named && callback != nullptr) callback->FileDropped(path.data());
+  }
+
+  // The focus may sit in a child of a widget's window.
+  int FocusedIndex() const {
+    HWND focus = GetFocus();
+    for (size_t i = 0; focus != nullptr && i < tabOrder.size(); ++i) {
+      HWND widget = FromHandle(tabOrder[i])->windowHandle;
+      if (focus == widget || IsChild(widget, focus)) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  void MoveFocus(bool forward) {
+    const int next =
+        kivo::detail::NextInTabOrder(static_cast<int>(tabOrder.size()), FocusedIndex(), forward, [&](int i) {
+          HWND widget = FromHandle(tabOrder[static_cast<size_t>(i)])->windowHandle;
+          return IsWindowVisible(widget) && IsWindowEnabled(widget);
+        });
+    if (next >= 0) SetFocus(FromHandle(tabOrder[static_cast<size_t>(next)])->windowHandle);
   }
 
   bool Owns(HWND window) const { return window == topLevel || IsChild(topLevel, window); }
@@ -100,6 +142,7 @@ class CWin32WorkbenchWindow : public CWorkbenchWindowInterface {
   DWORD threadId;
   HHOOK hook = nullptr;
   CWorkbenchEventInterface *callback = nullptr;
+  std::vector<WidgetHandle> tabOrder;
 };
 
 }  // namespace

@@ -8,12 +8,13 @@
 // with w; the extra memory is w + 2 rows of doubles.
 
 #include <cstdint>
+#include <memory>
 
-#include "kivo/image/RasterImage.h"
+#include "kivo/processing/detail/LocalRows.h"
 
 namespace kivo::detail {
 
-void ApplyGaussianMean(const CRasterImage &input, CRasterImage &output, int window, std::int64_t offset);
+std::unique_ptr<CLocalRows> MakeGaussianRows(CGreyRows &grey, int window, std::int64_t offset);
 
 // The decision of one pixel from its Gaussian mean.
 bool GaussianMeanSets(int p, double mean, std::int64_t offset);

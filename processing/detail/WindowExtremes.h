@@ -5,13 +5,16 @@
 // of steps on average whatever w. Each column's two queues have room for w
 // row numbers: 8 w bytes a column.
 
-#include "kivo/image/RasterImage.h"
+#include <memory>
+
+#include "kivo/processing/detail/LocalRows.h"
 
 namespace kivo::detail {
 
 // 255 where the window's contrast hi - lo is at least contrastLimit and
-// 2p > lo + hi, or where it is below and lo + hi >= 256; 0 elsewhere.
-void ApplyBernsen(const CRasterImage &input, CRasterImage &output, int radius, int contrastLimit);
+// 2p > lo + hi, or where it is below and lo + hi >= 256; 0 elsewhere. Rows
+// from row 0, each in turn.
+std::unique_ptr<CLocalRows> MakeBernsenRows(CGreyRows &grey, int radius, int contrastLimit);
 
 // The decision of one pixel from its window's extremes.
 inline bool BernsenSets(int p, int lo, int hi, int contrastLimit) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kivo/image/RasterImage.h"
+#include "kivo/processing/detail/GreyRows.h"
 
 namespace kivo::detail {
 
@@ -19,7 +19,7 @@ enum class WindowBorder {
 class CWindowSums {
  public:
   // Without squares, Squares() stays 0: for rules that need only the mean.
-  CWindowSums(const CRasterImage &grey, int radius, WindowBorder border, bool withSquares = true);
+  CWindowSums(CGreyRows &grey, int radius, WindowBorder border, bool withSquares = true);
 
   // Moves to row y (any row first, then each next row in turn; another row
   // starts the column sums afresh) and fills the pixel
@@ -35,7 +35,7 @@ class CWindowSums {
   template <bool kSquares>
   void AlongTheRow();
 
-  const CRasterImage &grey;
+  CGreyRows &grey;
   int radius;
   WindowBorder border;
   bool withSquares;

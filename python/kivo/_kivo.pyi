@@ -65,6 +65,7 @@ def read(
     format: Optional[str] = ...,
     max_pixels: int = ...,
     metadata: Literal[False] = ...,
+    auto_orient: bool = ...,
 ) -> _Image: ...
 @overload
 def read(
@@ -75,6 +76,7 @@ def read(
     format: Optional[str] = ...,
     max_pixels: int = ...,
     metadata: Literal[True],
+    auto_orient: bool = ...,
 ) -> Tuple[_Image, _Metadata]: ...
 def write(
     image: _Image,

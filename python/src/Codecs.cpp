@@ -64,10 +64,11 @@ ScanResolution ResolutionOf(const py::handle &resolution) {
 }
 
 py::object ReadFile(const py::handle &source, int page, bool strict, const py::handle &format, std::int64_t maxPixels,
-                    bool withMetadata) {
+                    bool withMetadata, bool autoOrient) {
   if (page < 0) throw py::value_error("page must not be negative, not " + std::to_string(page));
   if (maxPixels < 1) throw py::value_error("max_pixels must be at least 1");
-  const ReadOptions options{maxPixels, strict, page, FormatNamed(format, true)};
+  ReadOptions options{maxPixels, strict, page, FormatNamed(format, true)};
+  options.autoOrient = autoOrient;
   CRasterImage image;
   ImageMetadata metadata;
   std::string failure, name = "the bytes";
@@ -97,6 +98,7 @@ py::object ReadFile(const py::handle &source, int page, bool strict, const py::h
   py::dict info;
   info["resolution"] = py::make_tuple(metadata.resolution.x, metadata.resolution.y);
   info["page_count"] = metadata.pageCount;
+  info["orientation"] = metadata.orientation;
   return py::make_tuple(pixels, info);
 }
 
@@ -125,9 +127,10 @@ void WriteFile(const py::handle &image, const py::handle &path, const py::handle
 
 void AddCodecs(py::module_ &module) {
   using namespace pybind11::literals;
-  module.def("read", &ReadFile, "source"_a, py::kw_only(), "page"_a = 0, "strict"_a = false, "format"_a = py::none(),
-             "max_pixels"_a = std::int64_t{1} << 30, "metadata"_a = false,
-             R"(read(source, *, page=0, strict=False, format=None, max_pixels=1073741824, metadata=False)
+  module.def(
+      "read", &ReadFile, "source"_a, py::kw_only(), "page"_a = 0, "strict"_a = false, "format"_a = py::none(),
+      "max_pixels"_a = std::int64_t{1} << 30, "metadata"_a = false, "auto_orient"_a = true,
+      R"(read(source, *, page=0, strict=False, format=None, max_pixels=1073741824, metadata=False, auto_orient=True)
 --
 
 Reads an image file of any format the toolkit's codecs know: BMP, PBM/PGM/PPM
@@ -138,9 +141,11 @@ bytearray, memoryview). A grey file gives an (H, W) uint8 array, any other an
 (H, W, 3) RGB one; samples of more than 8 bits are scaled to 0..255. The
 array owns its pixels. page: the TIFF page, from 0. strict: refuse a JPEG on
 any warning. format: force a reader ('bmp', 'pnm', 'png', 'jpeg', 'tiff').
-max_pixels: the largest width * height a file may claim. With metadata=True,
-returns (array, {'resolution': (x_dpi, y_dpi), 'page_count': n}); a
-resolution of 0 means the file gives none. FileNotFoundError for a missing
+max_pixels: the largest width * height a file may claim. auto_orient: turn
+the picture upright by its orientation tag (JPEG Exif, TIFF), as viewers
+show it; False keeps the rows as stored. With metadata=True, returns
+(array, {'resolution': (x_dpi, y_dpi), 'page_count': n, 'orientation': t});
+a resolution of 0 means the file gives none, t is the file's tag (1: none). FileNotFoundError for a missing
 file, OSError with the reason for a file that cannot be read.)");
   module.def("write", &WriteFile, "image"_a, "path"_a, py::kw_only(), "format"_a = py::none(), "bits"_a = 0,
              "compression"_a = py::none(), "resolution"_a = py::none(), "replace"_a = true,

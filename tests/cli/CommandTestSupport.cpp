@@ -9,6 +9,7 @@
 #include "kivo/image/SaveToFile.h"
 #include "kivo/processing/BinaryCleanup.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "tests/codecs/OrientedFiles.h"
 
 Bytes DemoResult(const CRasterImage &frame, const DemoSettings &settings) {
   CRasterImage result(frame.width, frame.height, eGray8);
@@ -102,9 +103,21 @@ void MakeInputs(const std::filesystem::path &in) {
            to + "'(' '" + scene + "' -negate ')' '" + at + "scene-pages.tif'",
            "convert '" + at + "grey.pgm' -depth 16 '" + at + "grey-16bit.pgm'",
            "convert '" + at + "grey.pgm' -compress none '" + at + "grey-ascii.pgm'",
+           // Pages of three sizes and kinds: colour, grey, 1-bit.
+           to + "'" + at + "grey.pgm' '(' '" + scene + "' -monochrome ')' '" + at + "three-pages.tif'",
+           to + "-orient right-top '" + at + "scene-right-top.tif'",
+           "convert '" + at + "scene-right-top.tif' -auto-orient '" + at + "scene-right-top-upright.ppm'",
        }) {
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
+  std::filesystem::copy_file(scene, in / "three-pages-p2.bmp");
+  const std::string exif = at + "scene-exif8.jpg";
+  file = std::fopen(exif.c_str(), "wb");
+  const Bytes jpeg = WithExifOrientation(ReadWholeFile(at + "scene-jpeg.jpg"), 8, true);
+  std::fwrite(jpeg.data(), 1, jpeg.size(), file);
+  std::fclose(file);
+  const std::string upright = "convert '" + exif + "' -auto-orient '" + at + "scene-exif8-upright.ppm'";
+  EXPECT_EQ(std::system(upright.c_str()), 0) << upright;
 }
 
 }  // namespace

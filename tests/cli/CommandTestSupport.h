@@ -57,7 +57,10 @@ std::string ShellOutput(const std::string &command);
 
 // Inputs made once for all tests: scene.bmp, grey.pgm, colour.ppm, PNG,
 // JPEG, TIFF (one page, G4, two pages) and PBM (scene-mono.pbm) forms of the scene, an ASCII
-// and a 16-bit form of grey.pgm (when ImageMagick is installed),
+// and a 16-bit form of grey.pgm, three-pages.tif (scene, grey.pgm, the
+// scene in 1 bit), scene-right-top.tif and scene-exif8.jpg (orientation
+// tags) with their upright forms (*-upright.ppm) (when ImageMagick is
+// installed), three-pages-p2.bmp (a copy of the scene),
 // damaged.bmp, empty.png, notes.txt, folder.bmp (a folder) and list.txt.
 const std::filesystem::path &InputFolder();
 

@@ -49,9 +49,9 @@ class MemoryLimit : public CommandTest {
 };
 
 constexpr long kHalfAGibibyte = 600'000;
-// The inversion is not streamed: files are read whole, as the cases below
-// need.
-constexpr const char *kWholeImage = "--invert";
+// A despeckling area beyond the height holds the whole image: such files
+// are read whole, as the cases below need.
+constexpr const char *kWholeImage = "--despeckle=100000000";
 
 // Streamed, a scan needs a few rows whatever its size: with the budget out
 // of the way, the allocations themselves stay under the limit.
@@ -74,11 +74,12 @@ TEST_F(MemoryLimit, UnderALimitAnImageThatDoesNotFitFailsAlone) {
   EXPECT_EQ(FolderEntries(Out()), std::vector<std::string>{"scene_bin.pgm"});
 }
 
-// Six scans of 8000x8000 (184 MiB each to process) on four jobs: together
-// they exceed the limit, one or two at a time they fit.
+// Six scans of 4500x4500 (213 MiB each to process, with the despeckling's
+// list of pixels) on four jobs: together they exceed the limit, one at a
+// time they fit.
 TEST_F(MemoryLimit, UnderALimitTheBudgetRunsHugeScansFewerAtATime) {
   std::vector<std::string> arguments = {"--jobs", "4", kWholeImage, "--output-dir", Out().string()};
-  for (int i = 0; i < 6; ++i) arguments.push_back(SparsePgm("scan" + std::to_string(i) + ".pgm", 8000, 8000));
+  for (int i = 0; i < 6; ++i) arguments.push_back(SparsePgm("scan" + std::to_string(i) + ".pgm", 4500, 4500));
   const CommandResult result = RunLimited(kHalfAGibibyte, arguments);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.err.find("6 done, 0 skipped, 0 failed"), std::string::npos) << result.err;
@@ -89,7 +90,7 @@ TEST_F(MemoryLimit, UnderALimitTheBudgetRunsHugeScansFewerAtATime) {
   arguments.insert(arguments.begin(), {"--memory", "1T"});
   const CommandResult unbudgeted = RunLimited(kHalfAGibibyte, arguments);
   EXPECT_EQ(unbudgeted.status, 1) << unbudgeted.err;
-  EXPECT_NE(unbudgeted.err.find("out of memory for a 8000x8000 image\n"), std::string::npos) << unbudgeted.err;
+  EXPECT_NE(unbudgeted.err.find("out of memory for a 4500x4500 image\n"), std::string::npos) << unbudgeted.err;
 }
 
 TEST_F(MemoryLimit, AFileBeyondTheBudgetFailsBeforeItIsRead) {
@@ -97,7 +98,7 @@ TEST_F(MemoryLimit, AFileBeyondTheBudgetFailsBeforeItIsRead) {
   const CommandResult result =
       RunCommand(kCommandAlone, {"--memory", "100M", kWholeImage, "--output-dir", Out().string(), huge, scene});
   EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find("huge.pgm: out of memory for a 30000x30000 image (it needs 2.5 GiB, the memory budget "
+  EXPECT_NE(result.err.find("huge.pgm: out of memory for a 30000x30000 image (it needs 9.2 GiB, the memory budget "
                             "is 100 MiB; --memory sets it)\n"),
             std::string::npos)
       << result.err;

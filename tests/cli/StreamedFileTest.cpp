@@ -1,7 +1,8 @@
-// The command's streamed files against the in-memory pipeline on the same
+// The command's streamed files against its whole-image path on the same
 // decoded pixels, byte for byte: a table of sizes, every input format the
 // codecs write (and the fixtures that must be decoded whole), every binary
-// output format; Otsu's level kept in memory and read twice.
+// output format; every kind of step: levels, automatic levels kept in
+// memory and read twice, local methods, closing, inversion.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kivo/cli/BinarizePipeline.h"
 #include "kivo/codecs/ImageCodecs.h"
-#include "kivo/processing/BinarizePipeline.h"
-#include "kivo/processing/ImageProcessor.h"
 #include "tests/cli/CommandTestSupport.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/RandomImages.h"
@@ -21,25 +21,47 @@ namespace {
 struct StreamCase {
   std::string name;
   std::vector<std::string> options;  // besides the format and the folders
-  int open;
-  bool otsu;
+  BinarizeSettings settings;         // what the options ask for
 };
 
-// The in-memory pipeline on what the codecs decode from input.
-Bytes InMemoryResult(const std::string &input, const StreamCase &c) {
+// The command's whole-image path on what the codecs decode from input.
+Bytes WholeImageResult(const std::string &input, const StreamCase &c) {
   CRasterImage image;
   if (!ReadImage(input, image).empty()) return {};
-  ImageProcessor::BinarizePipelineSettings settings;
-  settings.approximateGray = true;  // the command's default, as the demo's
-  settings.maskSize = c.open;
-  if (c.otsu) {
-    CRasterImage grey(image.width, image.height, eGray8);
-    ImageProcessor::ConvertImage(image, grey, true);
-    settings.level = ImageProcessor::OtsuThreshold(grey);
-  }
-  CRasterImage output(image.width, image.height, eGray8);
-  ImageProcessor::RunBinarizePipeline(image, output, settings);
-  return PixelBytes(output);
+  DemoImages images;
+  if (BinarizeLikeTheDemo(image, c.settings, images) < 0) return {};
+  return PixelBytes(*images.result);
+}
+
+BinarizeSettings Opening(int size) {
+  BinarizeSettings settings;
+  settings.openSize = size;
+  return settings;
+}
+
+BinarizeSettings Level(GlobalLevelMethod method) {
+  BinarizeSettings settings;
+  settings.otsu = method == GlobalLevelMethod::eOtsu;
+  if (method != GlobalLevelMethod::eOtsu) settings.automatic = method;
+  return settings;
+}
+
+BinarizeSettings Local(LocalMethod method, int window, int open = 3, int close = 0, bool invert = false) {
+  BinarizeSettings settings;
+  settings.local = LocalThresholdDefaults(method);
+  settings.local->window = window;
+  settings.openSize = open;
+  settings.closeSize = close;
+  settings.invert = invert;
+  return settings;
+}
+
+BinarizeSettings Cleaned(int close, int despeckle, bool invert, int open = 3) {
+  BinarizeSettings settings = Opening(open);
+  settings.closeSize = close;
+  settings.despeckleArea = despeckle;
+  settings.invert = invert;
+  return settings;
 }
 
 class StreamedFile : public CommandTest, public ::testing::WithParamInterface<StreamCase> {
@@ -69,7 +91,7 @@ class StreamedFile : public CommandTest, public ::testing::WithParamInterface<St
   }
 };
 
-TEST_P(StreamedFile, EqualsTheInMemoryPipelineInEveryFormat) {
+TEST_P(StreamedFile, EqualsTheWholeImagePathInEveryFormat) {
   const StreamCase &c = GetParam();
   const std::vector<std::string> inputs = MakeInputs();
   for (const char *format : {"png", "png1", "pbm", "tiff", "pgm"}) {
@@ -85,17 +107,37 @@ TEST_P(StreamedFile, EqualsTheInMemoryPipelineInEveryFormat) {
       const std::filesystem::path in(input);
       const std::string ending = std::string(format) == "png1" ? "png" : std::string(format) == "tiff" ? "tif" : format;
       const std::string output = (Out() / (in.stem().string() + "_bin." + ending)).string();
-      EXPECT_EQ(OutputPixels(output), InMemoryResult(input, c)) << input << " as " << format;
+      EXPECT_EQ(OutputPixels(output), WholeImageResult(input, c)) << input << " as " << format;
     }
   }
 }
 
+// A run budget of 8 MiB over 4 jobs leaves each file 2 MiB, 0.9 MiB beside
+// its rows: the 1030x1030 pictures are then read twice.
 const StreamCase kStreamCases[] = {
-    {"threshold and opening 3", {}, 3, false},
-    {"opening 6", {"--open", "6"}, 6, false},
-    {"no opening", {"--open", "0"}, 0, false},
-    {"Otsu kept in memory", {"--threshold", "otsu"}, 3, true},
-    {"Otsu read twice", {"--threshold", "otsu", "--memory-budget", "1"}, 3, true},
+    {"threshold and opening 3", {}, Opening(3)},
+    {"opening 6", {"--open", "6"}, Opening(6)},
+    {"no opening", {"--open", "0"}, Opening(0)},
+    {"Otsu kept in memory", {"--threshold", "otsu"}, Level(GlobalLevelMethod::eOtsu)},
+    {"Otsu read twice", {"--threshold", "otsu", "--memory", "8M", "--jobs", "4"}, Level(GlobalLevelMethod::eOtsu)},
+    {"triangle kept in memory", {"--threshold", "triangle"}, Level(GlobalLevelMethod::eTriangle)},
+    {"Li read twice", {"--threshold", "li", "--memory", "8M", "--jobs", "4"}, Level(GlobalLevelMethod::eLi)},
+    {"Sauvola window 27", {"--local", "sauvola", "--window", "27", "--open", "0"}, Local(LocalMethod::eSauvola, 27, 0)},
+    {"Bernsen and closing 3",
+     {"--local", "bernsen", "--window", "5", "--close", "3"},
+     Local(LocalMethod::eBernsen, 5, 3, 3)},
+    {"Gaussian-C inverted",
+     {"--local", "gaussian", "--window", "7", "--invert"},
+     Local(LocalMethod::eGaussian, 7, 3, 0, true)},
+    {"Wolf-Jolion read twice", {"--local", "wolf", "--window", "9"}, Local(LocalMethod::eWolf, 9)},
+    {"Phansalkar, opening 2, closing 6",
+     {"--local", "phansalkar", "--window", "15", "--open", "2", "--close", "6"},
+     Local(LocalMethod::ePhansalkar, 15, 2, 6)},
+    {"closing 4 inverted", {"--close", "4", "--invert"}, Cleaned(4, 0, true)},
+    {"despeckled, streamed past 5 rows", {"--close", "3", "--despeckle", "5"}, Cleaned(3, 5, false)},
+    {"despeckled inverted, streamed past 40 rows",
+     {"--open", "0", "--despeckle", "40", "--invert"},
+     Cleaned(0, 40, true, 0)},
 };
 INSTANTIATE_TEST_SUITE_P(Table, StreamedFile, ::testing::ValuesIn(kStreamCases), kivotest::CaseName());
 

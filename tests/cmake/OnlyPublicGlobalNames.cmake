@@ -1,7 +1,7 @@
 # Fails when a library defines an external name outside a namespace that is
 # neither its public API nor the compiler's: private helpers belong in
 # kivo::detail. The allowed names are listed in PublicGlobalNames.txt. Run as
-#   cmake -DNM=<nm> -DLIBRARY=<archive> -DALLOWED=<list> [-DSKIP_WEAK=1] -P OnlyPublicGlobalNames.cmake
+#   cmake -DNM=<nm> -DLIBRARY=<archive> -DALLOWED=<list> -P OnlyPublicGlobalNames.cmake
 file(STRINGS ${ALLOWED} allowed REGEX "^[A-Za-z_]")
 execute_process(COMMAND ${NM} -C --defined-only -g ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -11,22 +11,18 @@ string(REPLACE "\n" ";" lines "${symbols}")
 set(checked 0)
 set(unexpected "")
 foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^[0-9a-fA-F]* ([A-Za-z]) (.+)$")
+  # Strong definitions only: weak ones (W, V, u) are inline functions and
+  # template instances that every file including a header emits, such as
+  # the standard library's placement new in an unoptimised build.
+  if(NOT line MATCHES "^[0-9a-fA-F]* [TDBRSG] (.+)$")
     continue()
   endif()
-  # An unoptimised build keeps a weak copy of every inline function that
-  # its files call, headers' and the standard library's alike: there only
-  # the library's own definitions are checked.
-  if(SKIP_WEAK AND CMAKE_MATCH_1 STREQUAL "W")
-    continue()
-  endif()
-  set(name "${CMAKE_MATCH_2}")
+  set(name "${CMAKE_MATCH_1}")
   math(EXPR checked "${checked} + 1")
   # What a vtable, a type's name or a guard belongs to; a template
-  # function's return type in front of its name (a decltype one too).
+  # function's return type in front of its name.
   string(REGEX REPLACE "^((vtable|typeinfo|typeinfo name|VTT|guard variable) for |(non-)?virtual thunk to )+" "" owner
     "${name}")
-  string(REGEX REPLACE "^decltype \\(.*\\) " "" owner "${owner}")
   string(REGEX REPLACE "^[^(<]* " "" owner "${owner}")
   string(REGEX MATCH "^[^:(<[ ]+" top "${owner}")
   if(top MATCHES "^(kivo|KivoPlugin|std|__gnu_cxx)$" OR top MATCHES "^(_|DW\\.ref\\.)")

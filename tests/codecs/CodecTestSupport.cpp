@@ -1,6 +1,7 @@
 #include "tests/codecs/CodecTestSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "kivo/image/detail/ImageWriters.h"
@@ -45,4 +46,12 @@ bool DecodedByWic() {
 #else
   return false;
 #endif
+}
+
+int LargestDifference(const Bytes &mine, const std::string &peer) {
+  int largest = 0;
+  for (std::size_t i = 0; i < mine.size() && i < peer.size(); ++i) {
+    largest = std::max(largest, std::abs(mine[i] - static_cast<unsigned char>(peer[i])));
+  }
+  return largest;
 }

@@ -21,6 +21,10 @@ std::unique_ptr<CRasterImage> MakePicture(Picture kind, int width, int height, s
 // interleaved; with asColour a grey picture as three equal channels.
 Bytes ReadBackBytes(const CRasterImage &image, bool asColour);
 
+// The largest difference between two runs of samples of equal length (the
+// second as another program printed them).
+int LargestDifference(const Bytes &mine, const std::string &peer);
+
 // True where PNG, JPEG and TIFF are decoded by the Windows Imaging
 // Component (the Windows builds) rather than libpng, libjpeg and libtiff.
 bool DecodedByWic();

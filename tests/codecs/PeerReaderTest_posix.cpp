@@ -114,11 +114,7 @@ TEST_P(PeerFiles, ReadAsImageMagickDecodesThem) {
   ASSERT_TRUE(ok);
   const Bytes mine = PixelBytes(image);
   ASSERT_EQ(mine.size(), peer.size());
-  int largest = 0;
-  for (std::size_t i = 0; i < mine.size(); ++i) {
-    largest = std::max(largest, std::abs(mine[i] - static_cast<unsigned char>(peer[i])));
-  }
-  EXPECT_LE(largest, c.tolerance);
+  EXPECT_LE(LargestDifference(mine, peer), c.tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PeerFiles, ::testing::ValuesIn(kCases), kivotest::CaseName());

@@ -2,8 +2,10 @@
 // operations: the opened binary result of a scene for a threshold and mask
 // size (a PGM), or the captured colour frame (a PPM). With a WIDTH and
 // HEIGHT the result is scaled to that size as a picture fitted into a view
-// is: each pixel takes the one under its centre.
+// is: each pixel takes the one under its centre. With local, the result of
+// a local method (its defaults, with the window given) and the opening.
 //   ExpectedFrame scene.bmp result THRESHOLD MASKSIZE out.pgm [WIDTH HEIGHT]
+//   ExpectedFrame scene.bmp local METHOD WINDOW MASKSIZE out.pgm
 //   ExpectedFrame scene.bmp frame out.ppm
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "kivo/image/RasterImage.h"
 #include "kivo/processing/ImageProcessor.h"
+#include "kivo/processing/LocalThresholds.h"
 
 namespace {
 
@@ -34,16 +37,46 @@ void ScaleTo(const CRasterImage &image, int width, int height, CRasterImage &sca
     }
 }
 
+struct NamedMethod {
+  const char *name;
+  LocalMethod method;
+};
+constexpr NamedMethod localMethods[] = {
+    {"mean", LocalMethod::eMean},       {"gaussian", LocalMethod::eGaussian}, {"niblack", LocalMethod::eNiblack},
+    {"sauvola", LocalMethod::eSauvola}, {"wolf", LocalMethod::eWolf},         {"nick", LocalMethod::eNick},
+    {"bradley", LocalMethod::eBradley}, {"bernsen", LocalMethod::eBernsen},   {"phansalkar", LocalMethod::ePhansalkar},
+};
+
+// The grey of frame thresholded by the named local method, then opened.
+int WriteLocalResult(const CRasterImage &frame, const char *name, int window, int maskSize, const char *fileName) {
+  const NamedMethod *named = nullptr;
+  for (const NamedMethod &each : localMethods)
+    if (std::strcmp(each.name, name) == 0) named = &each;
+  if (named == nullptr) return 2;
+  LocalThresholdParameters parameters = LocalThresholdDefaults(named->method);
+  parameters.window = window;
+  CRasterImage grey(frame.width, frame.height, eGray8), result(frame.width, frame.height, eGray8);
+  ImageProcessor::ConvertImage(frame, grey, true);
+  ImageProcessor::LocalThreshold(grey, result, parameters);
+  ImageProcessor::Erode(result, grey, maskSize);
+  ImageProcessor::Dilate(grey, result, maskSize);
+  return WritePnm(result, fileName) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   CRasterImage frame;
   if (argc < 4 || !frame.LoadFromFile(argv[1])) {
-    std::fprintf(stderr,
-                 "usage: ExpectedFrame scene.bmp (result THRESHOLD MASKSIZE out.pgm [WIDTH HEIGHT] | frame out.ppm)\n");
+    std::fprintf(
+        stderr,
+        "usage: ExpectedFrame scene.bmp (result THRESHOLD MASKSIZE out.pgm [WIDTH HEIGHT] | local METHOD WINDOW "
+        "MASKSIZE out.pgm | frame out.ppm)\n");
     return 2;
   }
   if (std::strcmp(argv[2], "frame") == 0) return WritePnm(frame, argv[3]) ? 0 : 1;
+  if (std::strcmp(argv[2], "local") == 0 && argc == 7)
+    return WriteLocalResult(frame, argv[3], std::atoi(argv[4]), std::atoi(argv[5]), argv[6]);
   if (std::strcmp(argv[2], "result") != 0 || (argc != 6 && argc != 8)) return 2;
 
   CRasterImage result(frame.width, frame.height, eGray8);

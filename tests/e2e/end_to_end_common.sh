@@ -1,4 +1,5 @@
-# Pieces shared by the end-to-end tests of both demos; sourced, not run.
+# Pieces shared by the end-to-end tests of both demos and both workbenches;
+# sourced, not run.
 # Sets up a scratch folder ($work) that goes at exit together with the demo
 # whose process id is in $demo_pid, and keeps screenshots in $artefacts.
 
@@ -75,4 +76,64 @@ settled_marker_column() {
     sleep 0.5
   done
   echo "$column"
+}
+
+# The histogram's bars drawn logarithmically: clicking the Log box (the
+# caller's click, with $1) makes them take more pixels, and clicking it
+# again gives the linear bars back. Uses the caller's histogram_shot.
+expect_log_bars() {
+  local linear logarithmic
+  dark_pixels() {
+    histogram_shot "$work/bars.png"
+    convert "$work/bars.png" -depth 8 txt:- | grep -c '#404040' || true
+  }
+  linear=$(dark_pixels)
+  click "$1"
+  for _ in $(seq 20); do [ "$(dark_pixels)" -gt "$linear" ] && break; sleep 0.5; done
+  logarithmic=$(dark_pixels)
+  [ "$logarithmic" -gt "$linear" ] || fail "Log left the bars at $logarithmic dark pixels ($linear before)"
+  shoot log
+  click "$1"
+  for _ in $(seq 20); do [ "$(dark_pixels)" -eq "$linear" ] && break; sleep 0.5; done
+  [ "$(dark_pixels)" -eq "$linear" ] || fail "the linear bars did not come back"
+  echo "ok: $linear dark pixels, $logarithmic with Log"
+}
+
+# A rubber band from 20,30 to 120,80 on the picture view (the caller's
+# select_region): the status line names the region (the caller's
+# wait_for_status) and the histogram differs from the whole picture's until
+# a click on the picture (click_picture) brings that back.
+expect_region_histogram() {
+  histogram_shot "$work/whole-histogram.png"
+  select_region 20 30 120 80
+  wait_for_status "Histogram of 20,30 to 120,80 (101 x 51)"
+  histogram_shot "$work/region-histogram.png"
+  shoot region
+  compare -metric AE "$work/whole-histogram.png" "$work/region-histogram.png" null: 2>/dev/null &&
+    fail "the region's histogram is the whole picture's"
+  click_picture 5 5
+  wait_for_status "Histogram of the whole picture"
+  for _ in $(seq 20); do
+    histogram_shot "$work/again-histogram.png"
+    compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null && break
+    sleep 0.5
+  done
+  compare -metric AE "$work/whole-histogram.png" "$work/again-histogram.png" null: 2>/dev/null ||
+    fail "a click did not bring the whole picture's histogram back"
+  echo "ok: the region's histogram, then the whole picture's"
+}
+
+# At 1:1, a right-button drag from $1,$2 on the screen by 120 left and 70 up
+# scrolls the large picture ($work/large-128.pgm, in a view of $3 by $4) by
+# as much: the view shows it from 120,70, and a region selected on it lies
+# there in the picture.
+expect_right_drag_scroll() {
+  local x=$1 y=$2 width=$3 height=$4
+  xdotool mousemove "$x" "$y" mousedown 3
+  for step in $(seq 1 10); do xdotool mousemove $((x - 12 * step)) $((y - 7 * step)); sleep 0.05; done
+  xdotool mouseup 3
+  convert "$work/large-128.pgm" -crop "${width}x${height}+120+70" +repage "$work/large-scrolled.pgm"
+  expect_picture "$work/large-scrolled.pgm" large-scrolled
+  select_region 0 0 9 9
+  wait_for_status "Histogram of 120,70 to 129,79 (10 x 10)"
 }

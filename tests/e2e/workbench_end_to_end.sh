@@ -2,7 +2,9 @@
 # Runs the Windows workbench under Wine on the current X display and uses it
 # as a person would: opens the picture named on the command line, drags the
 # level trackbar, follows the histogram's marker, inverts, switches the view,
-# saves through the file dialog and closes with Esc.
+# saves through the file dialog, picks a local method and moves its window
+# with Tab and the arrow keys, draws the histogram logarithmically and of a
+# selected region, scrolls a large picture at 1:1 and closes with Esc.
 #   workbench_end_to_end.sh WORKBENCH TOOLS_DIR PICTURE ARTEFACT_DIR
 # WORKBENCH is kivo-workbench.exe, TOOLS_DIR holds WindowReadout.exe and
 # ExpectedFrame.exe. Screenshots are kept in ARTEFACT_DIR.
@@ -12,7 +14,7 @@ title="Threshold Workbench"
 source "$(dirname "$0")/end_to_end_common.sh"
 read_window() { { wine "$tools_dir/WindowReadout.exe" "$title" 2>/dev/null || true; } | tr -d '\r'; }
 # Control identifiers follow the widget list; image windows take none.
-level_trackbar=4 invert_box=7
+level_trackbar=4 invert_box=7 status_label=12 window_trackbar=16 log_box=25
 
 shoot() { import -window root "$artefacts/workbench-win32-$1.png"; }
 # The screen rectangle WxH+X+Y of the image window of size $2 (or of any
@@ -35,21 +37,58 @@ photograph() {
 }
 expect_picture() { compare_picture photograph "$1" "workbench-win32-$2"; }
 press() { xdotool windowfocus --sync "$window" key "$1"; }
+trackbar_position() { awk -v id="$1" '$1 == "trackbar" && $2 == id { print $3 }' <<<"$(read_window)"; }
+# Waits up to 15 s for the status label to read $1.
+wait_for_status() {
+  local text=""
+  for _ in $(seq 30); do
+    text=$(awk -v id=$status_label '$1 == "child" && $2 == id { $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); print }' <<<"$(read_window)")
+    [ "$text" = "$1" ] && return 0
+    sleep 0.5
+  done
+  fail "the status line reads '$text', not '$1'"
+}
+# The picture view's top left corner on the screen.
+picture_origin() { read -r picture_x picture_y < <(tr '+' ' ' <<<"${picture_window#*+}"); }
+click_picture() {
+  picture_origin
+  xdotool mousemove $((picture_x + $1)) $((picture_y + $2)) click 1
+}
+# A left-button drag on the picture view from $1,$2 to $3,$4, in ten steps.
+select_region() {
+  picture_origin
+  xdotool mousemove $((picture_x + $1)) $((picture_y + $2)) mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove $((picture_x + $1 + ($3 - $1) * step / 10)) $((picture_y + $2 + ($4 - $2) * step / 10))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+histogram_shot() {
+  import -window root "$work/histogram-shot.png"
+  convert "$work/histogram-shot.png" -crop "$histogram" +repage "$1"
+}
 click() {
   read -r bx by bw bh < <(awk -v id="$1" '$1 == "child" && $2 == id { print $4, $5, $6, $7 }' <<<"$state")
   xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
 }
 
+# Starts the workbench on the picture $1 and finds its window, the picture
+# view and the histogram on the screen.
+open_workbench() {
+  wine "$workbench" "$(winepath -w "$1")" >"$work/stdout.txt" 2>/dev/null &
+  demo_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  [ -n "$window" ] || fail "the workbench's window did not appear"
+  sleep 1
+  state=$(read_window)
+  picture_window=$(image_window "$state" '!256x128')
+  histogram=$(image_window "$state" 256x128)
+  [ -n "$picture_window" ] && [ -n "$histogram" ] || fail "no picture or histogram window in:"$'\n'"$state"
+}
+
 echo "== the picture named on the command line"
-wine "$workbench" "$(winepath -w "$picture")" >"$work/stdout.txt" 2>/dev/null &
-demo_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-[ -n "$window" ] || fail "the workbench's window did not appear"
-sleep 1
-state=$(read_window)
-picture_window=$(image_window "$state" '!256x128')
-histogram=$(image_window "$state" 256x128)
-[ -n "$picture_window" ] && [ -n "$histogram" ] || fail "no picture or histogram window in:"$'\n'"$state"
+open_workbench "$picture"
 echo "ok: window $window, picture $picture_window, histogram $histogram"
 expected_result 128
 expect_picture "$work/expected-128.pgm" level-128
@@ -98,5 +137,42 @@ for saved in saved.png saved.pbm saved.pgm; do
 done
 shoot saved
 
+echo "== a local method (key m), its window moved with Tab and the arrow keys"
+for _ in $(seq 11); do press m; done # Fixed level, seven automatic levels, Mean-C, Gaussian-C, Niblack: Sauvola
+wine "$tools_dir/ExpectedFrame.exe" "$picture" local sauvola 51 3 "$work/sauvola-51.pgm" >/dev/null
+expect_picture "$work/sauvola-51.pgm" sauvola-51
+# From the picture view Tab goes around to the method list, past the hidden
+# level, to the mask size, invert, the view list and the window's trackbar.
+click_picture 5 5
+for _ in $(seq 5); do press Tab; done
+for _ in $(seq 5); do press Left; done
+wine "$tools_dir/ExpectedFrame.exe" "$picture" local sauvola 41 3 "$work/sauvola-41.pgm" >/dev/null
+expect_picture "$work/sauvola-41.pgm" sauvola-41
+[ "$(trackbar_position $window_trackbar)" = 20 ] || fail "the window's trackbar is at $(trackbar_position $window_trackbar)"
+state=$(read_window)
+
+echo "== Log: the logarithmic bars are taller"
+expect_log_bars $log_box
+
+echo "== the histogram of a region selected on the picture"
+expect_region_histogram
+
 echo "== Esc closes"
+close_demo_with xdotool windowfocus --sync "$window" key Escape
+
+echo "== a picture larger than the screen: fitted, 1:1 with key 1 and scrolled with the right button"
+convert "$picture" -scale 300% "BMP3:$work/large.bmp"
+open_workbench "$work/large.bmp"
+view_size=${picture_window%%+*} view_width=${view_size%x*} view_height=${view_size#*x}
+echo "ok: the view is $view_size"
+wine "$tools_dir/ExpectedFrame.exe" "$work/large.bmp" result 128 3 "$work/large-128.pgm" >/dev/null
+wine "$tools_dir/ExpectedFrame.exe" "$work/large.bmp" result 128 3 "$work/large-fitted.pgm" "$view_width" "$view_height" >/dev/null
+expect_picture "$work/large-fitted.pgm" large-fitted
+press 1
+convert "$work/large-128.pgm" -crop "${view_width}x${view_height}+0+0" +repage "$work/large-actual.pgm"
+expect_picture "$work/large-actual.pgm" large-one-to-one
+picture_origin
+expect_right_drag_scroll $((picture_x + view_width / 2)) $((picture_y + view_height / 2)) "$view_width" "$view_height"
+press 0
+expect_picture "$work/large-fitted.pgm" large-fitted-again
 close_demo_with xdotool windowfocus --sync "$window" key Escape

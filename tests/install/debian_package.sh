@@ -2,10 +2,10 @@
 # Builds the Debian packages of a native build, installs them into a fresh
 # root (a dpkg database of its own, so the machine's stays untouched), runs
 # what they hold and removes them again:
-#   debian_package.sh CPACK BUILD_DIR WORK_DIR CXX PROGRAM_DIR PKGCONFIG_DIR BIN_DIR
-# The last three are the folders of the installed tree, below /usr.
+#   debian_package.sh CPACK BUILD_DIR WORK_DIR CXX PROGRAM_DIR PKGCONFIG_DIR BIN_DIR SAMPLE_DIR
+# The last four are the folders of the installed tree, below /usr.
 set -euo pipefail
-cpack=$1 build=$2 work=$3 cxx=$4 program_dir=$5 pkgconfig_dir=$6 bin_dir=$7
+cpack=$1 build=$2 work=$3 cxx=$4 program_dir=$5 pkgconfig_dir=$6 bin_dir=$7 sample_dir=$8
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/consumer_support.sh"
 
@@ -60,8 +60,38 @@ while read -r elf; do
 done < <(find "$programs" -type f -exec sh -c 'file -b "$1" | grep -q "^ELF"' _ {} \; -print)
 if [ -e "$programs/BinarizeDemo" ]; then
   [ -x "$root/usr/$bin_dir/kivo-demo" ] || fail "the demo has no launcher in $bin_dir"
+  status=0
+  hint=$("$root/usr/$bin_dir/kivo-demo" photo.png 2>&1) || status=$?
+  [ "$status" -eq 2 ] && grep -qF "only its own scene, $(cd "$programs" && pwd -P)/tool_scene.bmp" <<<"$hint" ||
+    { echo "$hint"; fail "the packaged launcher does not name the packaged scene"; }
 fi
 echo "ok: files in place, every library they need is found"
+
+if [ -e "$programs/kivo-workbench" ]; then
+  echo "== the workbench"
+  workbench=$root/usr/$bin_dir/kivo-workbench
+  usage=$("$workbench" --help) && grep -q '^usage: kivo-workbench' <<<"$usage" ||
+    fail "the workbench does not start from $bin_dir"
+  [ -f "$root/usr/$sample_dir/workbench_sample.pgm" ] || fail "the workbench's sample is not in $sample_dir"
+  desktop=$root/usr/share/applications/kivo-workbench.desktop
+  [ -f "$desktop" ] || fail "the workbench has no menu entry"
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "the menu entry is not valid"
+  fi
+  grep -qx 'Exec=kivo-workbench %f' "$desktop" || fail "the menu entry does not start the workbench"
+  # The window system's and GStreamer's libraries come from the program, the
+  # GStreamer elements it loads at run time from the list of the package.
+  grep -q '\blibgtk-3-0\b' <<<"$depends" || fail "the package does not depend on GTK"
+  if readelf -d "$programs/kivo-workbench" | grep -q 'libgstreamer-1\.0'; then
+    for needed in libgstreamer1.0-0 gstreamer1.0-plugins-base; do
+      grep -q "\b$needed\b" <<<"$depends" || fail "the package does not depend on $needed"
+    done
+    recommends=$(dpkg-deb --field "$runtime" Recommends)
+    grep -q '\bgstreamer1.0-plugins-good\b' <<<"$recommends" ||
+      fail "Recommends: '$recommends' lacks the elements of cameras"
+  fi
+  echo "ok: the workbench runs from $bin_dir, with its sample, menu entry and dependencies"
+fi
 
 echo "== what Debian users expect beside the programs"
 for package in kivo kivo-dev; do

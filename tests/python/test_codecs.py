@@ -33,6 +33,19 @@ def test_read_equals_the_codecs_from_a_path_and_from_bytes(tmp_path, name):
     np.testing.assert_array_equal(kivo.read(memoryview(bytearray((DATA / name).read_bytes()))), expected)
 
 
+def test_read_turns_an_exif_orientation_upright_unless_asked_not_to():
+    # An Exif block (big-endian, orientation 6: to be turned a quarter clockwise) after the SOI marker.
+    jpeg = (DATA / "grey17x16_q100.jpg").read_bytes()
+    tiff = b"MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0"
+    block = b"Exif\0\0" + tiff
+    oriented = jpeg[:2] + b"\xff\xe1" + (len(block) + 2).to_bytes(2, "big") + block + jpeg[2:]
+    stored = kivo.read(jpeg)
+    upright, info = kivo.read(oriented, metadata=True)
+    assert info["orientation"] == 6
+    np.testing.assert_array_equal(upright, np.rot90(stored, -1))
+    np.testing.assert_array_equal(kivo.read(oriented, auto_orient=False), stored)
+
+
 def test_read_options_and_metadata(tmp_path):
     # Two equal pages.
     second, info = kivo.read(DATA / "rgb7x5_two_pages.tif", page=1, metadata=True)

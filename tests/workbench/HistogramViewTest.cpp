@@ -29,7 +29,7 @@ TEST(HistogramViewTest, ScalesBarsToTheTallestAndMarksTheLevel) {
   histogram[4] = 500;   // half of it
   histogram[5] = 1;     // rounded up to one pixel, so that it shows
   CRasterImage canvas(256, canvasHeight, eRGB24Interleaved);
-  DrawHistogram(histogram, 200, canvas);
+  DrawHistogram(histogram, 200, BarScale::eLinear, canvas);
   EXPECT_EQ(BarHeight(canvas, 3), canvasHeight);
   EXPECT_EQ(BarHeight(canvas, 4), canvasHeight / 2);
   EXPECT_EQ(BarHeight(canvas, 5), 1);
@@ -42,7 +42,7 @@ TEST(HistogramViewTest, ScalesBarsToTheTallestAndMarksTheLevel) {
 TEST(HistogramViewTest, AnEmptyPictureLeavesOnlyTheMarker) {
   GreyHistogram histogram = {};
   CRasterImage canvas(256, canvasHeight, eRGB24Interleaved);
-  DrawHistogram(histogram, 0, canvas);
+  DrawHistogram(histogram, 0, BarScale::eLinear, canvas);
   EXPECT_EQ(PixelAt(canvas, 0, 0), (Rgb{255, 0, 0}));
   for (int x = 1; x < 256; ++x) ASSERT_EQ(BarHeight(canvas, x), 0) << "column " << x;
 }

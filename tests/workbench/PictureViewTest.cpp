@@ -82,3 +82,32 @@ TEST(ComposeOverlayTest, PaintsTheResultsInkRedOverGreyAndColourOriginals) {
 }
 
 }  // namespace
+
+struct RegionCase {
+  const char *name;
+  PicturePart part;
+  int shownWidth, shownHeight;
+  int minX, minY, maxX, maxY;  // on the shown record
+  int fromX, fromY, toX, toY;  // in the picture
+};
+
+class PictureRegionTest : public ::testing::TestWithParam<RegionCase> {};
+
+// Every picture pixel that a selected shown pixel stands for is in the
+// region, and no other: with a scale of 10 to 3, shown column 1 covers the
+// picture's columns 10/3 to 20/3, so 3 to 6.
+TEST_P(PictureRegionTest, MapsTheSelectionBackToThePicture) {
+  const RegionCase &c = GetParam();
+  const RegionOfInterest region = PictureRegionOf(c.part, c.shownWidth, c.shownHeight, c.minX, c.minY, c.maxX, c.maxY);
+  EXPECT_EQ(std::vector<int>({region.minX, region.minY, region.maxX, region.maxY}),
+            std::vector<int>({c.fromX, c.fromY, c.toX, c.toY}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, PictureRegionTest,
+    ::testing::Values(RegionCase{"one to one", {0, 0, 50, 40}, 50, 40, 3, 4, 10, 20, 3, 4, 10, 20},
+                      RegionCase{"scrolled", {100, 30, 50, 40}, 50, 40, 0, 0, 9, 9, 100, 30, 109, 39},
+                      RegionCase{"a quarter", {0, 0, 400, 40}, 100, 10, 2, 1, 6, 1, 8, 4, 27, 7},
+                      RegionCase{"ten to three", {0, 0, 10, 10}, 3, 3, 1, 0, 1, 2, 3, 0, 6, 9},
+                      RegionCase{"clamped to the record", {0, 0, 50, 40}, 50, 40, -5, -5, 80, 90, 0, 0, 49, 39}),
+    kivotest::CaseName());

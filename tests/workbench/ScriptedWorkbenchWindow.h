@@ -1,6 +1,6 @@
 #pragma once
 // The workbench extension for tests: file dialogs answer from a list, and
-// every dialog shown is recorded.
+// every dialog shown and the tab order are recorded.
 
 #include <deque>
 #include <string>
@@ -26,9 +26,11 @@ class CScriptedWorkbenchWindow : public CWorkbenchWindowInterface {
     return !path.empty();
   }
   void SetWorkbenchCallback(CWorkbenchEventInterface *newCallback) override { callback = newCallback; }
+  void SetTabOrder(const std::vector<WidgetHandle> &widgets) override { tabOrder = widgets; }
 
   std::deque<std::string> answers;
   std::vector<ShownDialog> dialogs;
   CWorkbenchEventInterface *callback = nullptr;
+  std::vector<WidgetHandle> tabOrder;
   int waits = 0;
 };

@@ -41,12 +41,15 @@ bool IsOnScreen(CMainWindowInterface &window);
 void MovePointer(int x, int y);
 void PressButton(int button);
 void ReleaseButton(int button);
-enum class Key { eA, eDigit1, eSpace, eLeft, eDown, eReturn, eShift, eControl, eAlt };
+enum class Key { eA, eDigit1, eSpace, eLeft, eDown, eReturn, eTab, eShift, eControl, eAlt };
 void PressKey(Key key);
 void ReleaseKey(Key key);
 
 // The close request that a window manager or the window's close box makes.
 void RequestClose(CMainWindowInterface &window);
+// A file dropped on the main window, as the system's drag and drop delivers
+// it; false, with the reason, where no drop can be made up here.
+bool DropFile(CMainWindowInterface &window, const std::string &path, std::string &reason);
 
 // The screen's pixels in the rectangle: red, green, blue per pixel, rows top-down.
 std::vector<unsigned char> ReadScreen(const ScreenRect &rectangle);

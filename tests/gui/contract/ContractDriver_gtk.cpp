@@ -58,6 +58,8 @@ KeySym Symbol(Key key) {
       return XK_Down;
     case Key::eReturn:
       return XK_Return;
+    case Key::eTab:
+      return XK_Tab;
     case Key::eShift:
       return XK_Shift_L;
     case Key::eControl:
@@ -124,6 +126,11 @@ void ReleaseButton(int button) {
 void PressKey(Key key) { FakeKey(key, true); }
 
 void ReleaseKey(Key key) { FakeKey(key, false); }
+
+bool DropFile(CMainWindowInterface & /*window*/, const std::string & /*path*/, std::string &reason) {
+  reason = "a drop on GTK needs a drag source of another client; made up only on Win32";
+  return false;
+}
 
 void RequestClose(CMainWindowInterface &window) {
   Display *display = XDisplay();

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -59,6 +61,8 @@ WORD VirtualKey(Key key) {
       return VK_DOWN;
     case Key::eReturn:
       return VK_RETURN;
+    case Key::eTab:
+      return VK_TAB;
     case Key::eShift:
       return VK_SHIFT;
     case Key::eControl:
@@ -123,6 +127,27 @@ void PressKey(Key key) { SendKey(key, true); }
 void ReleaseKey(Key key) { SendKey(key, false); }
 
 void RequestClose(CMainWindowInterface &window) { PostMessageA(MainWindowOf(window), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+// The drop's memory as the shell makes it: a DROPFILES header, then the
+// names, each ending in a zero, and one more zero; the receiver frees it.
+bool DropFile(CMainWindowInterface &window, const std::string &path, std::string &reason) {
+  const size_t size = sizeof(DROPFILES) + path.size() + 2;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  auto *drop = memory != nullptr ? static_cast<DROPFILES *>(GlobalLock(memory)) : nullptr;
+  if (drop == nullptr) {
+    reason = "GlobalAlloc failed";
+    return false;
+  }
+  drop->pFiles = sizeof(DROPFILES);
+  std::memcpy(reinterpret_cast<char *>(drop) + sizeof(DROPFILES), path.c_str(), path.size());
+  GlobalUnlock(memory);
+  if (!PostMessageA(MainWindowOf(window), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0)) {
+    GlobalFree(memory);
+    reason = "PostMessage failed";
+    return false;
+  }
+  return true;
+}
 
 std::vector<unsigned char> ReadScreen(const ScreenRect &rectangle) {
   std::vector<unsigned char> rgb;
