@@ -43,14 +43,17 @@ function(kivo_link_test_support target)
   endif()
 endfunction()
 
-# kivo_add_gtest(NAME name [NEEDS_DISPLAY] SOURCES files... LIBS targets...)
+# kivo_add_gtest(NAME name [NEEDS_DISPLAY] [PORTABLE] SOURCES files... LIBS targets...)
 # Builds one test executable, linked with the layers it tests and the shared
 # test support, and registers each of its cases with CTest. NEEDS_DISPLAY: the
 # cases show windows and drive them with real input. Natively each case then
 # runs on an Xvfb display of its own; the Windows builds' cases share the
 # display of scripts/with-wine-display.sh and run one at a time.
+# PORTABLE: the cases test only portable code whose 64-bit build behaves as
+# the native one, so the 64-bit Windows run leaves them to the other
+# configurations (label "portable", docs/ci.md).
 function(kivo_add_gtest)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY;PORTABLE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   # Tests live apart from the demo, so that a plug-in installed beside the
   # demo is not picked up by tests of the toolkit's own code.
@@ -75,9 +78,14 @@ function(kivo_add_gtest)
         "${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh;${CMAKE_SOURCE_DIR}/scripts/rerun-after-leak-checker-crash.sh")
     endif()
   endif()
+  set(labels "")
+  if(ARG_PORTABLE)
+    set(labels LABELS portable)
+    set_property(GLOBAL APPEND PROPERTY KIVO_PORTABLE_TESTS ${ARG_NAME})
+  endif()
   gtest_discover_tests(${ARG_NAME}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 RUN_SERIAL ${serial})
+    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 RUN_SERIAL ${serial} ${labels})
 endfunction()

@@ -6,10 +6,12 @@
 # build/fuzz*/findings/. First every input kept in fuzz/regressions/ (each
 # one that ever made a target fail) is replayed.
 #
-#   scripts/run-fuzzers.sh [SECONDS] [--32] [--only NAME] [--coverage]
+#   scripts/run-fuzzers.sh [SECONDS | --budget SECONDS] [--32] [--only NAME] [--coverage]
 #
-# SECONDS per target, 60 by default (CI); give more to fuzz longer by hand.
-# The targets run side by side, one per processor.
+# SECONDS per target, 60 by default; give more to fuzz longer by hand.
+# The targets run side by side, one per processor. --budget instead gives
+# the whole run's fuzzing time (CI: 240): each target gets that budget
+# divided by the rounds the processors need, at least 20 s and at most 60 s.
 # --32 also builds and runs the 32-bit targets (clang -m32), when the 32-bit
 # C and C++ libraries are installed. --only runs the one target NAME (e.g.
 # fuzz_pnm_reader). --coverage then replays every corpus through a build
@@ -20,6 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
+budget=""
 with32=0
 coverage=0
 only=""
@@ -28,8 +31,9 @@ while [ $# -gt 0 ]; do
     --32) with32=1 ;;
     --coverage) coverage=1 ;;
     --only) only="$2"; shift ;;
+    --budget) budget="$2"; shift ;;
     [0-9]*) seconds="$1" ;;
-    *) echo "usage: $0 [SECONDS] [--32] [--only NAME] [--coverage]" >&2; exit 2 ;;
+    *) echo "usage: $0 [SECONDS | --budget SECONDS] [--32] [--only NAME] [--coverage]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -121,7 +125,16 @@ if [ "$with32" = 1 ]; then
   fi
 fi
 
-echo "== fuzzing ${#runs[@]} targets for ${seconds}s each, $side_by_side at a time"
+rounds=$(((${#runs[@]} + side_by_side - 1) / side_by_side))
+if [ -n "$budget" ]; then
+  seconds=$((budget / rounds))
+  [ "$seconds" -ge 20 ] || seconds=20
+  [ "$seconds" -le 60 ] || seconds=60
+  echo "== fuzz time: a budget of ${budget}s over $rounds round(s) gives ${seconds}s per target" \
+    "(at least 20, at most 60; KIVO_FUZZ_SECONDS=60 gives each the full minute)"
+fi
+echo "== fuzzing ${#runs[@]} targets for ${seconds}s each, $side_by_side at a time" \
+  "($(nproc) processors, memory for $((memory_kb / (2560 * 1024))))"
 for run in "${runs[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$side_by_side" ]; do wait -n || true; done
   IFS=: read -r dir label target <<<"$run"

@@ -2,10 +2,13 @@
 # Checks the formatting and the documents, then builds and runs every test
 # of every configuration with warnings as errors: native Linux, the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit and 64-bit
-# Windows builds under Wine on an Xvfb display; last the fuzz targets, a
-# minute each (KIVO_FUZZ_SECONDS), 64-bit and 32-bit, side by side on the
-# processors. Installs what is missing first (--no-install, or
-# KIVO_SKIP_INSTALL=1, skips that check).
+# Windows builds under Wine on an Xvfb display; last the fuzz targets,
+# 64-bit and 32-bit, side by side on the processors, within about four
+# minutes of fuzzing (KIVO_FUZZ_SECONDS=60 gives each target a full minute).
+# The 64-bit Windows run leaves the tests labelled "portable" to the other
+# configurations (KIVO_WIN64_ALL=1 runs them too; docs/ci.md says why).
+# Installs what is missing first (--no-install, or KIVO_SKIP_INSTALL=1,
+# skips that check).
 # Single steps can be named: scripts/test-all.sh native win32 (or format, docs, fuzz).
 # KIVO_JOBS sets the build's parallel jobs (default: every processor).
 # Each step prints its time in seconds, and the end (or a failure) a summary.
@@ -50,6 +53,13 @@ begin install
 bash scripts/install-deps.sh
 jobs=${KIVO_JOBS:-$(nproc)}
 
+# The portable tests test code whose 64-bit build behaves as the native
+# one's: native and asan run them in 64 bits, win32 on Windows.
+win64_filter=(-LE portable)
+[ "${KIVO_WIN64_ALL:-0}" = 0 ] || win64_filter=()
+fuzz_time=(--budget 240)
+[ -z "${KIVO_FUZZ_SECONDS:-}" ] || fuzz_time=("$KIVO_FUZZ_SECONDS")
+
 for step in "${steps[@]}"; do
   if [ "$step" = format ]; then
     begin format
@@ -67,7 +77,7 @@ for step in "${steps[@]}"; do
   if [ "$step" = fuzz ]; then
     begin fuzz
     echo "== fuzz: build and run every target"
-    scripts/run-fuzzers.sh "${KIVO_FUZZ_SECONDS:-60}" --32
+    scripts/run-fuzzers.sh "${fuzz_time[@]}" --32
     continue
   fi
   begin "$step build"
@@ -77,7 +87,15 @@ for step in "${steps[@]}"; do
   begin "$step test"
   echo "== $step: test"
   case "$step" in
-    win*) scripts/with-wine-display.sh "build/$step" ctest --preset "$step" ;;
+    win32) scripts/with-wine-display.sh build/win32 ctest --preset win32 ;;
+    win64)
+      if [ ${#win64_filter[@]} -gt 0 ]; then
+        echo "== win64: leaves to win32, native and asan the tests labelled portable" \
+          "(portable code whose 64-bit build they cover; docs/ci.md):" \
+          "$(paste -sd' ' build/win64/portable-tests.txt)"
+      fi
+      scripts/with-wine-display.sh build/win64 ctest --preset win64 "${win64_filter[@]}"
+      ;;
     *) ctest --preset "$step" ;;
   esac
 done
