@@ -92,18 +92,29 @@ class StreamedFile : public CommandTest, public ::testing::WithParamInterface<St
   }
 };
 
+// The outputs are read back by the codecs' own readers (ImageMagick checks
+// what every writer writes in the codecs' tests).
+Bytes ReadBackGrey(const std::string &path) {
+  CRasterImage image;
+  if (!ReadImage(path, image).empty() || image.type != eGray8) return {};
+  return PixelBytes(image);
+}
+
 TEST_P(StreamedFile, EqualsTheWholeImagePathInEveryFormat) {
   const StreamCase &c = GetParam();
   std::vector<std::string> inputs = MakeInputs();
   // Under a budget of a few rows, only files read row by row can run (the
   // Windows build decodes PNG, JPEG and TIFF whole).
-  if (std::find(c.options.begin(), c.options.end(), "--memory-budget") != c.options.end()) {
+  if (std::find(c.options.begin(), c.options.end(), "--memory") != c.options.end()) {
     std::erase_if(inputs, [](const std::string &input) { return !ReadsRowByRow(WritableFormatOfName(input)); });
+  }
+  std::vector<Bytes> expected;
+  for (const std::string &input : inputs) {
+    expected.push_back(WholeImageResult(input, c));
+    ASSERT_FALSE(expected.back().empty()) << input;
   }
   for (const char *format : {"png", "png1", "pbm", "tiff", "pgm"}) {
     if (std::string(format) == "tiff" && !CanWriteFormat(CodecFormat::eTiff)) continue;
-    // ImageMagick reads those outputs back; the Windows build has PGM alone.
-    if (std::string(format) != "pgm" && !HaveImageMagick()) continue;
     std::filesystem::remove_all(Out());
     std::filesystem::create_directory(Out());
     std::vector<std::string> arguments = c.options;
@@ -111,11 +122,11 @@ TEST_P(StreamedFile, EqualsTheWholeImagePathInEveryFormat) {
     arguments.insert(arguments.end(), inputs.begin(), inputs.end());
     const CommandResult result = RunCommand(kCommandAlone, arguments);
     ASSERT_EQ(result.status, 0) << result.err;
-    for (const std::string &input : inputs) {
-      const std::filesystem::path in(input);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      const std::filesystem::path in(inputs[i]);
       const std::string ending = std::string(format) == "png1" ? "png" : std::string(format) == "tiff" ? "tif" : format;
       const std::string output = (Out() / (in.stem().string() + "_bin." + ending)).string();
-      EXPECT_EQ(OutputPixels(output), WholeImageResult(input, c)) << input << " as " << format;
+      EXPECT_EQ(ReadBackGrey(output), expected[i]) << inputs[i] << " as " << format;
     }
   }
 }
