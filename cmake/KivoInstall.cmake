@@ -111,7 +111,7 @@ endmacro()
 # do the window systems' own headers: programs reach a window system through
 # the factories that the contracts declare.
 set(KIVO_INSTALLED_LAYERS "")
-kivo_install_layer(kivo_image image FOLDER image HEADERS RasterImage.h SaveToFile.h)
+kivo_install_layer(kivo_image image FOLDER image HEADERS RasterImage.h SaveToFile.h MessageSink.h)
 kivo_install_layer(kivo_processing processing FOLDER processing HEADERS ImageProcessor.h BinarizePipeline.h BinarizeStream.h
   BinaryCleanup.h AutomaticLevels.h GreyHistogram.h LocalThresholds.h)
 if(TARGET kivo_codecs)

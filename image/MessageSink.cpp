@@ -25,10 +25,15 @@ SinkSetting CurrentSetting() {
 
 }  // namespace
 
+}  // namespace kivo::detail
+
 void SetMessageSink(MessageSink sink, void *context) {
+  using namespace kivo::detail;
   const std::lock_guard<std::mutex> guard(settingLock);
   setting = SinkSetting{sink, context};
 }
+
+namespace kivo::detail {
 
 void PrintMessage(const char *format, ...) {
   std::va_list arguments;

@@ -4,6 +4,7 @@
 // the result and reads it back.
 //   ConsumeToolkit INPUT OUTPUT
 #include <kivo/capture/BitmapCapture.h>
+#include <kivo/image/MessageSink.h>
 #include <kivo/image/RasterImage.h>
 #include <kivo/processing/ImageProcessor.h>
 #if __has_include(<kivo/image/SaveToFile.h>)
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,22 @@ bool WriteAndReadBack(Image &image, const char *fileName) {
   } else {
     std::printf("no image writers: the result is checked in memory only\n");
   }
+  return true;
+}
+
+// The toolkit's lines reach a sink the program sets, and standard output
+// again once it is taken away.
+bool LinesReachTheSink(const CRasterImage &image) {
+  std::string lines;
+  SetMessageSink([](const char *line, void *context) { *static_cast<std::string *>(context) += line; }, &lines);
+  CRasterImage eroded(image.width, image.height, eGray8);
+  ImageProcessor::Erode(image, eroded, 1);  // a mask too small: one line
+  SetMessageSink(nullptr, nullptr);
+  if (lines.find("mask") == std::string::npos) {
+    std::printf("FAIL: the sink got '%s' instead of the erosion's line\n", lines.c_str());
+    return false;
+  }
+  std::printf("the sink got: %s\n", lines.c_str());
   return true;
 }
 
@@ -90,5 +108,6 @@ int main(int argc, char **argv) {
     return 1;
   }
   std::printf("binarized %dx%d: %zu of %zu pixels set\n", result.width, result.height, set, ByteCount(result));
+  if (!LinesReachTheSink(result)) return 1;
   return WriteAndReadBack(result, argv[2]) ? 0 : 1;
 }
