@@ -78,7 +78,8 @@ int RunBatch(const BinarizeOptions &options) {
 
   const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), options.inputs.size());
   CMemoryBudget budget(options.memory != 0 ? options.memory : DefaultMemoryBudget(static_cast<int>(threads)));
-  console.Verbose("memory budget " + ByteCountText(budget.Total()) + " for " + std::to_string(threads) + " jobs");
+  console.Verbose("memory budget " + ByteCountText(budget.Total()) + " for " + std::to_string(threads) +
+                  (threads == 1 ? " job" : " jobs"));
   BinarizeOptions run = options;
   run.fileMemory = FileMemoryOf(budget.Total(), threads);
   Tally tally;
