@@ -15,7 +15,7 @@
 #include "kivo/processing/detail/LocalRows.h"
 #include "kivo/processing/detail/OtsuLevel.h"
 #include "kivo/processing/detail/RowStages.h"
-#include "kivo/processing/detail/SpeckleRows.h"
+#include "kivo/processing/detail/SmallInkRows.h"
 #include "kivo/processing/detail/StreamRows.h"
 
 using namespace kivo::detail;
@@ -63,8 +63,8 @@ class CResultRows {
   CResultRows(const BinarizeRowStream &stream, const BinarizeStreamSettings &settings)
       : stream(stream), invert(settings.invert), inverted(static_cast<std::size_t>(stream.width)) {
     if (settings.despeckleArea >= 2)
-      specks = std::make_unique<CSpeckleRows>(stream.width, stream.height, settings.despeckleArea,
-                                              [this](const std::uint8_t *row) { return Write(row); });
+      specks = std::make_unique<CSmallInkRows>(stream.width, stream.height, settings.despeckleArea,
+                                               [this](const std::uint8_t *row) { return Write(row); });
     if (settings.closeSize >= 2)
       closing = std::make_unique<CClosingRows>(stream.width, stream.height, settings.closeSize,
                                                [this](const std::uint8_t *row) { return Despeckled(row); });
@@ -84,7 +84,7 @@ class CResultRows {
   const bool invert;
   std::vector<std::uint8_t> inverted;
   std::unique_ptr<CClosingRows> closing;
-  std::unique_ptr<CSpeckleRows> specks;
+  std::unique_ptr<CSmallInkRows> specks;
 };
 
 class CStreamEnds {
@@ -145,7 +145,7 @@ bool ImageProcessor::RunBinarizeStream(const BinarizeRowStream &stream, const Bi
 }
 
 std::uint64_t ImageProcessor::DespeckleMemory(int width, int height, int minimumArea) {
-  return minimumArea >= 2 ? CSpeckleRows::MemoryFor(width, height, minimumArea) : 0;
+  return minimumArea >= 2 ? CSmallInkRows::MemoryFor(width, height, minimumArea) : 0;
 }
 
 int ImageProcessor::StreamAutomaticLevel(const BinarizeRowStream &stream, bool approximateGray,

@@ -1,4 +1,4 @@
-#include "kivo/processing/detail/SpeckleRows.h"
+#include "kivo/processing/detail/SmallInkRows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +12,7 @@ constexpr std::uint8_t kSet = 255;
 
 }  // namespace
 
-CSpeckleRows::CSpeckleRows(int width, int height, int minimumArea, std::function<bool(const std::uint8_t *)> emit)
+CSmallInkRows::CSmallInkRows(int width, int height, int minimumArea, std::function<bool(const std::uint8_t *)> emit)
     : n(width),
       h(height),
       area(minimumArea),
@@ -23,7 +23,7 @@ CSpeckleRows::CSpeckleRows(int width, int height, int minimumArea, std::function
       size(1, 0),
       out(static_cast<std::size_t>(width)) {}
 
-std::uint64_t CSpeckleRows::MemoryFor(int width, int height, int minimumArea) {
+std::uint64_t CSmallInkRows::MemoryFor(int width, int height, int minimumArea) {
   // Labels of the rows held, and twice as many union-find entries (parent
   // and size) before a compaction.
   const std::uint64_t pixels =
@@ -31,11 +31,11 @@ std::uint64_t CSpeckleRows::MemoryFor(int width, int height, int minimumArea) {
   return pixels * 4 + 2 * (pixels + static_cast<std::uint64_t>(width)) * 8 + static_cast<std::uint64_t>(width);
 }
 
-std::uint32_t *CSpeckleRows::Labels(int y) {
+std::uint32_t *CSmallInkRows::Labels(int y) {
   return labels.data() + static_cast<std::size_t>(y % span) * static_cast<std::size_t>(n);
 }
 
-std::uint32_t CSpeckleRows::Root(std::uint32_t label) {
+std::uint32_t CSmallInkRows::Root(std::uint32_t label) {
   while (parent[label] != label) {
     parent[label] = parent[parent[label]];
     label = parent[label];
@@ -45,7 +45,7 @@ std::uint32_t CSpeckleRows::Root(std::uint32_t label) {
 
 // Sizes saturate at the area: beyond it a component is kept whatever it
 // grows to.
-void CSpeckleRows::Join(std::uint32_t a, std::uint32_t b) {
+void CSmallInkRows::Join(std::uint32_t a, std::uint32_t b) {
   a = Root(a);
   b = Root(b);
   if (a == b) return;
@@ -54,7 +54,7 @@ void CSpeckleRows::Join(std::uint32_t a, std::uint32_t b) {
   size[a] = std::min<std::uint32_t>(size[a] + size[b], static_cast<std::uint32_t>(area));
 }
 
-std::uint32_t CSpeckleRows::NewLabel() {
+std::uint32_t CSmallInkRows::NewLabel() {
   const auto label = static_cast<std::uint32_t>(parent.size());
   parent.push_back(label);
   size.push_back(0);
@@ -62,7 +62,7 @@ std::uint32_t CSpeckleRows::NewLabel() {
 }
 
 // Each ink pixel joins its ink neighbours on the left and in the row above.
-void CSpeckleRows::Label(int y, const std::uint8_t *row) {
+void CSmallInkRows::Label(int y, const std::uint8_t *row) {
   std::uint32_t *current = Labels(y);
   const std::uint32_t *above = y > 0 && span > 1 ? Labels(y - 1) : nullptr;
   for (int x = 0; x < n; ++x) {
@@ -95,7 +95,7 @@ void CSpeckleRows::Label(int y, const std::uint8_t *row) {
 
 // Renumbers the labels of the rows held from 1, dropping those of rows
 // already written: the union-find stays within a few entries a pixel held.
-void CSpeckleRows::Compact() {
+void CSmallInkRows::Compact() {
   std::vector<std::uint32_t> renumbered(parent.size(), 0);
   std::vector<std::uint32_t> sizes(1, 0);
   for (int y = emitted; y < taken; ++y) {
@@ -115,7 +115,7 @@ void CSpeckleRows::Compact() {
   for (std::size_t label = 0; label < parent.size(); ++label) parent[label] = static_cast<std::uint32_t>(label);
 }
 
-bool CSpeckleRows::EmitRow(int y) {
+bool CSmallInkRows::EmitRow(int y) {
   const std::uint32_t *row = Labels(y);
   for (int x = 0; x < n; ++x) {
     // Ink is kept when its component has reached the area.
@@ -126,7 +126,7 @@ bool CSpeckleRows::EmitRow(int y) {
   return emit(out.data());
 }
 
-bool CSpeckleRows::Take(const std::uint8_t *row) {
+bool CSmallInkRows::Take(const std::uint8_t *row) {
   const int y = taken;
   // The slot of row y is that of row y - span, written by now.
   Label(y, row);
@@ -137,7 +137,7 @@ bool CSpeckleRows::Take(const std::uint8_t *row) {
   return ready < 0 || EmitRow(ready);
 }
 
-bool CSpeckleRows::Finish() {
+bool CSmallInkRows::Finish() {
   while (emitted < taken) {
     if (!EmitRow(emitted)) return false;
   }

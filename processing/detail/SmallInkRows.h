@@ -13,11 +13,11 @@
 
 namespace kivo::detail {
 
-class CSpeckleRows {
+class CSmallInkRows {
  public:
   // emit takes each output row (width bytes of 0 or 255) in order; false
   // stops the rows. minimumArea >= 2.
-  CSpeckleRows(int width, int height, int minimumArea, std::function<bool(const std::uint8_t *)> emit);
+  CSmallInkRows(int width, int height, int minimumArea, std::function<bool(const std::uint8_t *)> emit);
 
   // The bytes held for a picture of width x height: what a caller checks
   // against its memory before it streams.
