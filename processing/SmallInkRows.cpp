@@ -14,7 +14,6 @@ constexpr std::uint8_t kSet = 255;
 
 CSmallInkRows::CSmallInkRows(int width, int height, int minimumArea, std::function<bool(const std::uint8_t *)> emit)
     : n(width),
-      h(height),
       area(minimumArea),
       span(std::min(minimumArea, height)),
       emit(std::move(emit)),

@@ -37,7 +37,7 @@ class CSmallInkRows {
   bool EmitRow(int y);
   std::uint32_t *Labels(int y);
 
-  const int n, h, area, span;
+  const int n, area, span;
   const std::function<bool(const std::uint8_t *)> emit;
   std::vector<std::uint32_t> labels;  // span rows; 0: not ink
   std::vector<std::uint32_t> parent, size;
