@@ -56,6 +56,10 @@ class CPngSource : public CRowSource {
     png_set_read_fn(png, bytes.get(), ReadFromSource);
     // The pixel limit, not libpng's own default limits, decides.
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    // libpng holds a text or profile chunk whole at its claimed length
+    // (up to 2 GB); the reader uses none of them, so they are skipped.
+    static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, 5);
     png_read_info(png, info);
     const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     failure = StreamRefusal(png_get_image_width(png, info), png_get_image_height(png, info), options, interlaced,

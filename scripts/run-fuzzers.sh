@@ -71,7 +71,7 @@ run_target() {
   rm -f "$report" "$dir/$target.failed"
   if [ -n "$(ls -A "$regressions" 2>/dev/null)" ]; then
     echo "== $label $target: replaying $(ls "$regressions" | wc -l) kept inputs" >>"$report"
-    if ! "$dir/fuzzers/$target" -runs=0 "$regressions"/* >"$dir/$target.regressions.log" 2>&1; then
+    if ! "$dir/fuzzers/$target" -runs=0 -malloc_limit_mb=256 "$regressions"/* >"$dir/$target.regressions.log" 2>&1; then
       echo "   FAILS AGAIN (see $dir/$target.regressions.log)" >>"$report"
       echo "$label $target (kept input)" >>"$dir/$target.failed"
     fi
